@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct RasDevice {
     bool operator==(const RasDevice&) const = default;
 };
 
+// The system's connect dialog as the program's dial-button watcher finds it.
+inline constexpr const char* ConnectDialogTitle = "Csatlakozás a következőhöz: ";
+inline constexpr const char* DialButtonText = "&Tárcsázás";
+
 // Connection states as the remote-access service reports them.
 namespace rasstate {
 inline constexpr std::uint16_t Connected = 0x2000; // below it: still being set up
@@ -23,6 +28,30 @@ inline constexpr std::uint16_t CallFailed = 601; // what a failed status call re
 struct RasConnection {
     std::uint32_t handle = 0;
     std::string entryName;
+};
+
+// An entry's stored values as its properties and dial parameters hold them.
+struct RasEntryProperties {
+    std::string phoneNumber; // the local phone number (or what the backend dials)
+    std::string deviceName;
+    std::string deviceType;
+    bool operator==(const RasEntryProperties&) const = default;
+};
+
+struct RasDialParams {
+    std::string userName;
+    std::string password; // empty when the system keeps none
+    bool operator==(const RasDialParams&) const = default;
+};
+
+// What a call on the phonebook or a dial did. `problem` is for the user, in Hungarian, when the
+// system gave a reason worth telling (a missing permission, a missing program); empty when the
+// call failed without one (the behaviour then only beeps).
+struct RasOutcome {
+    bool ok = true;
+    std::string problem;
+    static RasOutcome failed(std::string problem = {}) { return {false, std::move(problem)}; }
+    explicit operator bool() const { return ok; }
 };
 
 struct RasStatistics {
@@ -49,6 +78,24 @@ public:
     virtual void resetStatistics(std::uint32_t handle) = 0;
     // Ends a connection; false when the service could not be asked to.
     virtual bool hangUp(std::uint32_t handle) = 0;
+
+    // An entry's stored values; nullopt when the system cannot read them.
+    virtual std::optional<RasEntryProperties> entryProperties(const std::string& entry) = 0;
+    virtual RasOutcome setEntryProperties(const std::string& entry, const RasEntryProperties& properties) = 0;
+    virtual std::optional<RasDialParams> dialParams(const std::string& entry) = 0;
+    virtual RasOutcome setDialParams(const std::string& entry, const RasDialParams& params) = 0;
+    // Whether a new entry could take this name, and renaming one.
+    virtual RasOutcome validateEntryName(const std::string& name) = 0;
+    virtual RasOutcome renameEntry(const std::string& from, const std::string& to) = 0;
+
+    // Starts connecting an entry as the system does for its user. Where the system asks the user
+    // first, this opens its connect dialog, titled ConnectDialogTitle + the entry's name, whose
+    // DialButtonText button the program's watcher presses; elsewhere the link is started at once.
+    // The outcome says only whether the start was possible: the watch sees the link come up.
+    virtual RasOutcome dial(const std::string& entry) = 0;
+    // The system's own properties dialog for an entry, and its new-connection wizard.
+    virtual RasOutcome editEntry(const std::string& entry) = 0;
+    virtual RasOutcome createEntry() = 0;
 
     // A service that reports its changes calls the listener whenever a connection appears,
     // changes state or goes away, so a watcher need not poll while nothing is connected.

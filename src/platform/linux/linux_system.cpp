@@ -301,6 +301,41 @@ bool PppRas::hangUp(std::uint32_t handle) {
     return false;
 }
 
+// Placeholders until the pppd peers' files and pon are wired: each refuses plainly.
+namespace {
+RasOutcome notYet() {
+    return RasOutcome::failed("Ez a művelet Linuxon még nem érhető el.");
+}
+} // namespace
+
+std::optional<RasEntryProperties> PppRas::entryProperties(const std::string&) {
+    return std::nullopt;
+}
+RasOutcome PppRas::setEntryProperties(const std::string&, const RasEntryProperties&) {
+    return notYet();
+}
+std::optional<RasDialParams> PppRas::dialParams(const std::string&) {
+    return std::nullopt;
+}
+RasOutcome PppRas::setDialParams(const std::string&, const RasDialParams&) {
+    return notYet();
+}
+RasOutcome PppRas::validateEntryName(const std::string&) {
+    return notYet();
+}
+RasOutcome PppRas::renameEntry(const std::string&, const std::string&) {
+    return notYet();
+}
+RasOutcome PppRas::dial(const std::string&) {
+    return notYet();
+}
+RasOutcome PppRas::editEntry(const std::string&) {
+    return notYet();
+}
+RasOutcome PppRas::createEntry() {
+    return notYet();
+}
+
 void PppRas::resetStatistics(std::uint32_t handle) {
     const std::string name = interfaceOf(handle);
     std::erase_if(m_baselines, [handle](const auto& entry) { return entry.first == handle; });

@@ -76,6 +76,15 @@ public:
     RasStatistics statistics(std::uint32_t handle) override;
     void resetStatistics(std::uint32_t handle) override;
     bool hangUp(std::uint32_t handle) override;
+    std::optional<RasEntryProperties> entryProperties(const std::string& entry) override;
+    RasOutcome setEntryProperties(const std::string& entry, const RasEntryProperties& properties) override;
+    std::optional<RasDialParams> dialParams(const std::string& entry) override;
+    RasOutcome setDialParams(const std::string& entry, const RasDialParams& params) override;
+    RasOutcome validateEntryName(const std::string& name) override;
+    RasOutcome renameEntry(const std::string& from, const std::string& to) override;
+    RasOutcome dial(const std::string& entry) override;
+    RasOutcome editEntry(const std::string& entry) override;
+    RasOutcome createEntry() override;
 
 private:
     struct Interface {

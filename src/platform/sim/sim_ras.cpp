@@ -124,24 +124,203 @@ void SimRas::readPhonebook(std::vector<std::string>* entries, std::vector<RasDev
 
 void SimRas::parsePhonebook(std::string_view bytes, std::vector<std::string>* entries,
                             std::vector<RasDevice>* devices) {
+    Phonebook phonebook = parse(bytes);
+    if (entries) {
+        for (Entry& entry : phonebook.entries)
+            entries->push_back(std::move(entry.name));
+    }
+    if (devices)
+        *devices = std::move(phonebook.devices);
+}
+
+SimRas::Entry* SimRas::Phonebook::find(const std::string& name) {
+    for (Entry& entry : entries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+SimRas::Phonebook SimRas::parse(std::string_view bytes) {
     // Written by hand: UTF-8 usually, the Windows code page accepted too.
     std::istringstream lines(decodeFileText(bytes));
+    Phonebook phonebook;
     std::string line;
     while (std::getline(lines, line)) {
+        const bool indented = !line.empty() && (line.front() == ' ' || line.front() == '\t');
         line = trimmed(line);
         if (line.empty() || line.front() == '#')
             continue;
         const std::size_t space = line.find(' ');
         const std::string word = line.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : trimmed(line.substr(space + 1));
-        if (word == "entry" && entries && !rest.empty()) {
-            entries->push_back(rest);
-        } else if (word == "device" && devices) {
+        if (indented && !phonebook.entries.empty()) {
+            Entry& entry = phonebook.entries.back();
+            if (word == "phone")
+                entry.properties.phoneNumber = rest;
+            else if (word == "user")
+                entry.params.userName = rest;
+            else if (word == "password")
+                entry.params.password = rest;
+            else if (word == "uses")
+                entry.properties.deviceName = rest;
+        } else if (word == "entry" && !rest.empty()) {
+            phonebook.entries.push_back({rest, {}, {}});
+        } else if (word == "device") {
             const std::size_t gap = rest.find(' ');
             if (gap != std::string::npos)
-                devices->push_back({trimmed(rest.substr(gap + 1)), rest.substr(0, gap)});
+                phonebook.devices.push_back({trimmed(rest.substr(gap + 1)), rest.substr(0, gap)});
         }
     }
+    // An entry's device type is its device's.
+    for (Entry& entry : phonebook.entries) {
+        for (const RasDevice& device : phonebook.devices) {
+            if (device.name == entry.properties.deviceName)
+                entry.properties.deviceType = device.type;
+        }
+    }
+    return phonebook;
+}
+
+std::optional<SimRas::Phonebook> SimRas::readWhole() {
+    std::string bytes;
+    if (!readWholeFile(m_file, bytes))
+        return std::nullopt;
+    return parse(bytes);
+}
+
+RasOutcome SimRas::write(const Phonebook& phonebook) {
+    std::string text = "# Vonalor simulator phonebook: one item per line, in the system's order.\n"
+                       "#   entry NAME          a phonebook entry, its values on indented lines\n"
+                       "#   device TYPE NAME    a device (TYPE: modem, isdn, vpn, ...)\n";
+    for (const Entry& entry : phonebook.entries) {
+        text += "entry " + entry.name + "\n";
+        auto value = [&text](const char* key, const std::string& v) {
+            if (!v.empty())
+                text += std::string("  ") + key + " " + v + "\n";
+        };
+        value("phone", entry.properties.phoneNumber);
+        value("user", entry.params.userName);
+        value("password", entry.params.password);
+        value("uses", entry.properties.deviceName);
+    }
+    for (const RasDevice& device : phonebook.devices)
+        text += "device " + device.type + " " + device.name + "\n";
+    if (!writeFileAtomically(m_file, text))
+        return RasOutcome::failed();
+    return {};
+}
+
+namespace {
+// What a line of the phonebook file can hold: one line, no surrounding blanks.
+bool storable(const std::string& text) {
+    return text.find_first_of("\r\n") == std::string::npos && trimmed(text) == text;
+}
+} // namespace
+
+std::optional<RasEntryProperties> SimRas::entryProperties(const std::string& name) {
+    auto phonebook = readWhole();
+    const Entry* entry = phonebook ? phonebook->find(name) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return entry->properties;
+}
+
+std::optional<RasDialParams> SimRas::dialParams(const std::string& name) {
+    auto phonebook = readWhole();
+    const Entry* entry = phonebook ? phonebook->find(name) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return entry->params;
+}
+
+RasOutcome SimRas::setEntryProperties(const std::string& name, const RasEntryProperties& properties) {
+    auto phonebook = readWhole();
+    Entry* entry = phonebook ? phonebook->find(name) : nullptr;
+    if (!entry || !storable(properties.phoneNumber) || !storable(properties.deviceName))
+        return RasOutcome::failed();
+    entry->properties = properties;
+    return write(*phonebook);
+}
+
+RasOutcome SimRas::setDialParams(const std::string& name, const RasDialParams& params) {
+    auto phonebook = readWhole();
+    Entry* entry = phonebook ? phonebook->find(name) : nullptr;
+    if (!entry || !storable(params.userName) || !storable(params.password))
+        return RasOutcome::failed();
+    entry->params = params;
+    return write(*phonebook);
+}
+
+RasOutcome SimRas::validateEntryName(const std::string& name) {
+    // As the system's phonebook: not empty, one line, no leading dot, not taken.
+    if (name.empty() || !storable(name) || name.front() == '.')
+        return RasOutcome::failed();
+    auto phonebook = readWhole();
+    if (!phonebook || phonebook->find(name))
+        return RasOutcome::failed();
+    return {};
+}
+
+RasOutcome SimRas::renameEntry(const std::string& from, const std::string& to) {
+    if (!validateEntryName(to))
+        return RasOutcome::failed();
+    auto phonebook = readWhole();
+    Entry* entry = phonebook ? phonebook->find(from) : nullptr;
+    if (!entry)
+        return RasOutcome::failed();
+    entry->name = to;
+    return write(*phonebook);
+}
+
+RasOutcome SimRas::addEntry(const std::string& name) {
+    if (!validateEntryName(name))
+        return RasOutcome::failed("A kapcsolat neve üres, foglalt vagy nem használható.");
+    auto phonebook = readWhole();
+    if (!phonebook)
+        return RasOutcome::failed();
+    Entry entry{name, {}, {}};
+    if (!phonebook->devices.empty()) {
+        entry.properties.deviceName = phonebook->devices.front().name;
+        entry.properties.deviceType = phonebook->devices.front().type;
+    }
+    phonebook->entries.push_back(std::move(entry));
+    return write(*phonebook);
+}
+
+RasOutcome SimRas::dial(const std::string& name) {
+    auto phonebook = readWhole();
+    if (!phonebook || !phonebook->find(name))
+        return RasOutcome::failed("Nincs ilyen kapcsolat: \"" + name + "\"");
+    if (findByName(name))
+        return RasOutcome::failed("A(z) \"" + name + "\" kapcsolat már létrejött.");
+    if (m_windows)
+        m_windows->showConnectDialog(name);
+    else
+        dialPressed(name);
+    return {};
+}
+
+void SimRas::dialPressed(const std::string& name) {
+    if (!findByName(name))
+        connect(name, DialSetupSeconds);
+}
+
+RasOutcome SimRas::editEntry(const std::string& name) {
+    auto phonebook = readWhole();
+    if (!phonebook || !phonebook->find(name))
+        return RasOutcome::failed();
+    if (!m_windows)
+        return RasOutcome::failed("A kapcsolat tulajdonságai csak a programablakból nyithatók meg.");
+    m_windows->showEntryProperties(name);
+    return {};
+}
+
+RasOutcome SimRas::createEntry() {
+    if (!m_windows)
+        return RasOutcome::failed("Az új kapcsolat varázsló csak a programablakból nyitható meg.");
+    m_windows->showNewConnectionWizard();
+    return {};
 }
 
 std::vector<RasConnection> SimRas::activeConnections() {

@@ -24,7 +24,16 @@ class TimerService;
 //   entry Otthon
 //   device modem Standard 56000 bps Modem
 //
-// A missing file is created with two entries and one modem.
+// An entry's stored values follow it on indented lines:
+//
+//   entry Otthon
+//     phone 0651234567
+//     user felhasznalo
+//     password titok
+//     uses Standard 56000 bps Modem
+//
+// A missing file is created with two entries and one modem. The program's own changes (the
+// "Kapcsolatok" page, renaming, the simulated wizard) rewrite it whole.
 //
 // Connections live on the clock it is given (virtual time in tests): one is set up for a
 // number of seconds, then connected, carrying traffic at fixed rates, until it is dropped.
@@ -34,6 +43,17 @@ class TimerService;
 //   at 40 disconnecting          the first connection reports "disconnected" while still listed
 //   at 41 status-fails           its status call fails
 //   at 95 drop                   the first connection goes away (or: drop NAME)
+// The simulated system's own windows (its connect dialog, an entry's properties, the
+// new-connection wizard): real windows of the desktop program. Without them the simulator
+// dials at once, as a system without a connect dialog does.
+class SimSystemWindows {
+public:
+    virtual ~SimSystemWindows() = default;
+    virtual void showConnectDialog(const std::string& entry) = 0;
+    virtual void showEntryProperties(const std::string& entry) = 0;
+    virtual void showNewConnectionWizard() = 0;
+};
+
 class SimRas final : public Ras {
 public:
     SimRas(std::filesystem::path phonebookFile, const Clock& clock);
@@ -48,7 +68,23 @@ public:
     RasStatistics statistics(std::uint32_t handle) override;
     void resetStatistics(std::uint32_t handle) override;
     bool hangUp(std::uint32_t handle) override;
+    std::optional<RasEntryProperties> entryProperties(const std::string& entry) override;
+    RasOutcome setEntryProperties(const std::string& entry, const RasEntryProperties& properties) override;
+    std::optional<RasDialParams> dialParams(const std::string& entry) override;
+    RasOutcome setDialParams(const std::string& entry, const RasDialParams& params) override;
+    RasOutcome validateEntryName(const std::string& name) override;
+    RasOutcome renameEntry(const std::string& from, const std::string& to) override;
+    RasOutcome dial(const std::string& entry) override;
+    RasOutcome editEntry(const std::string& entry) override;
+    RasOutcome createEntry() override;
     bool reportsChanges() const override { return true; }
+
+    void setSystemWindows(SimSystemWindows* windows) { m_windows = windows; }
+    // The connect dialog's dial button: the connection is set up in DialSetupSeconds.
+    void dialPressed(const std::string& entry);
+    // The simulated wizard's last page: a new entry on the first device.
+    RasOutcome addEntry(const std::string& name);
+    static constexpr int DialSetupSeconds = 3;
     // The phonebook file is watched (inotify on its folder) where the system allows it.
     bool reportsPhonebookChanges() const override { return m_watch >= 0; }
     int changeDescriptor() const override { return m_watch; }
@@ -89,6 +125,20 @@ public:
                                std::vector<RasDevice>* devices);
 
 private:
+    struct Entry {
+        std::string name;
+        RasEntryProperties properties;
+        RasDialParams params;
+    };
+    struct Phonebook {
+        std::vector<Entry> entries;
+        std::vector<RasDevice> devices;
+        Entry* find(const std::string& name);
+    };
+    static Phonebook parse(std::string_view bytes);
+    std::optional<Phonebook> readWhole();
+    RasOutcome write(const Phonebook& phonebook);
+
     struct Connection {
         std::uint32_t handle = 0;
         std::string name;
@@ -125,6 +175,7 @@ private:
     Timer* m_eventTimer = nullptr;
     Timer* m_transitionTimer = nullptr;
     int m_watch = -1; // inotify on the phonebook's folder
+    SimSystemWindows* m_windows = nullptr;
 };
 
 } // namespace vonalor
