@@ -2,12 +2,17 @@
 
 #include "core/core_view.h"
 #include "core/timer_table.h"
+#include "platform/ras.h"
 
 #include <string>
 
 namespace vonalor {
 
 class Timer;
+
+// Who dials: the user (the watcher follows the entry chosen in the phonebook list) or a task
+// (the watcher follows the task's entry for the rest of the run).
+enum class DialVariant { Entry, Task };
 
 // What a feature room asks of the program core: its timers, the view's change marks and the
 // failure reports. A room writes only its own part of the state and reaches no other room.
@@ -26,6 +31,10 @@ public:
                                 const std::string& fallback) = 0;
     // The view, told of everything so far, for a call that opens a window or lets events run.
     virtual CoreView* settledView() = 0;
+    // Dialling and hanging up, for the rooms that do it for the user (tasks, downloads, hotkeys).
+    virtual RasOutcome dial(const std::string& entry, DialVariant variant) = 0;
+    // False when no connection was up.
+    virtual bool hangUp() = 0;
 };
 
 } // namespace vonalor

@@ -52,6 +52,9 @@ public:
     virtual bool askRestorePassword() { return true; }
     virtual void showBalloon(const std::string& /*title*/, const std::string& /*text*/, int /*seconds*/) {}
     virtual void bringToForeground() {}
+    // The chooser window TfrmKapcsolatok, modal: which entry's properties are meant; the view
+    // tells the core what was chosen when it closes.
+    virtual void showConnectionChooser() {}
     // Lets pending events run (a long operation that stays responsive).
     virtual void processEvents() {}
 };

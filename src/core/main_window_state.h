@@ -60,6 +60,30 @@ struct SessionState {
     bool connectionSettingsEnabled = true; // choosers, phonebook list, tariff group, connection buttons
 };
 
+// Dialling and hanging up.
+struct DialState {
+    bool taskVariant = false; // a task dialled: the watcher follows its entry for the rest of the run
+    std::string taskDialName;
+    std::string awaitedEntry; // dialled, its link not yet taken up by the watch
+    bool hangUpWaiting = false;
+};
+
+// The "Kapcsolatok" page: the entry chosen, the one whose values are loaded, and those values.
+struct PhonebookEditState {
+    std::string selected; // lbKapcsolatok's choice, empty when none
+    std::string editing;  // empty until an entry's values are loaded
+    std::string edKapcsNeve, edFelNev, edJelszo, edTelSzam;
+    int combEszTip = -1; // the entry's device in the device list, -1 when not listed
+    bool fieldsEnabled = false;
+    bool dialEnabled = false; // "Kapcsolat tárcsázása", once an entry is loaded
+    int loads = 0;            // counts loads, so that a view refills its fields only on one
+    // The chooser window's pick for the properties request.
+    bool chooserResultMark = false;
+    std::string chosenEntry;
+    std::string defaultConnection; // ComboAlapKapcs: the system's default connection
+    bool helyetesitChecked = false;
+};
+
 // The duration counter's clock.
 struct DurationState {
     std::string lbOra = "00", lbPerc = "00", lbMPerc = "00";
@@ -175,6 +199,8 @@ struct MainWindowState {
     TrayState tray;
     WindowState window;
     PhonebookState phonebook;
+    PhonebookEditState phonebookEdit;
+    DialState dial;
     HotkeyState hotkeys;
     DownloadState download;
     BrowserState browser;

@@ -49,6 +49,13 @@ ProgramCore::ProgramCore(CorePorts ports)
                                                          m_state.window.tariffChooserText = name;
                                                          changed();
                                                      }),
+      m_dialer(m_ports, *this, m_state.dial, m_state.session, m_state.window, [this] { HideToTray(); }),
+      m_phonebookEditor(m_ports, *this, m_state.phonebookEdit, m_state.phonebook, m_state.session,
+                        m_state.window,
+                        [this] {
+                            m_connectionList.load();
+                            changed(Aspect::Phonebook);
+                        }),
       m_cost(m_ports, m_state.cost, m_state.session, m_state.duration),
       m_discount(m_ports, *this, m_state.discount, m_state.session),
       m_totals(m_ports, m_state.totals, m_state.session), m_companion(m_ports, *this, m_state.companion),
@@ -212,10 +219,15 @@ std::function<void()> ProgramCore::timerWork(TimerId id) {
         return [this] { TimerIkonTimer(); };
     case TimerId::ElsoInditas:
         return [this] { TimerElsoInditasTimer(); };
+    case TimerId::NincsKapModTul:
+        return [this] { m_phonebookEditor.TimerNincsKapModTulTimer(); };
+    case TimerId::HangUpWait:
+        return [this] { m_dialer.TimerBontasVarTimer(); };
+    case TimerId::DialWait:
+        return [this] { m_dialer.TimerTarcsazasVarTimer(); };
     // Their features come later; the timers exist with their behaviour's settings.
     case TimerId::Feladatok:
     case TimerId::Kisero:
-    case TimerId::NincsKapModTul:
     case TimerId::Hibernalas:
     case TimerId::LetoltIdo:
     case TimerId::LetoltKesleltet:
@@ -283,6 +295,7 @@ void ProgramCore::FormCreate() {
 
     m_companion.load();
     m_connectionList.load();
+    m_phonebookEditor.load();
 
     m_state.hotkeys.webAddresses = {"about:blank"};
     ReadTypedUrls(store.registry(), m_state.hotkeys.webAddresses);

@@ -8,7 +8,9 @@
 #include "core/tray_status.h"
 #include "monitor/connection_list.h"
 #include "monitor/connection_watch.h"
+#include "monitor/dialer.h"
 #include "monitor/duration_counter.h"
+#include "monitor/phonebook_editor.h"
 #include "monitor/session_listener.h"
 #include "stats/period_totals.h"
 #include "tariff/discount_settings.h"
@@ -70,7 +72,13 @@ public:
     void mainTabChosen(MainTab tab);
     void settingsTabChosen(SettingsTab tab);
     // "Kapcsolat bontása": hangs up the active connection; the watch sees it go.
-    void btnKapcsBontClick() { m_watch.hangUp(); }
+    void btnKapcsBontClick() { m_dialer.hangUp(); }
+    // "Kapcsolat tárcsázása" and a double click on the phonebook list: the chosen entry.
+    void BitBtn6Click() { m_dialer.dial(m_state.phonebookEdit.selected, DialVariant::Entry); }
+    // The entry whose connect dialog the dial-button watcher presses.
+    std::string dialWatchedEntry() const { return m_dialer.watchedEntry(m_state.phonebookEdit.selected); }
+    // The "Kapcsolatok" page, the entry's properties, the default connection.
+    PhonebookEditor& phonebookEditor() { return m_phonebookEditor; }
     // The tray menu: offered only when no restore password is asked; "Állapot" brings the
     // window back; the applet items open the system's settings windows.
     bool trayMenuOffered() { return m_tray.menuOffered(); }
@@ -124,6 +132,10 @@ public:
     void noteBadSetting(const std::string& name, const std::string& text,
                         const std::string& fallback) override;
     CoreView* settledView() override;
+    RasOutcome dial(const std::string& entry, DialVariant variant) override {
+        return m_dialer.dial(entry, variant);
+    }
+    bool hangUp() override { return m_dialer.hangUp(); }
 
 private:
     // SessionListener: the session's edges, each in the behaviour's order of steps.
@@ -160,6 +172,8 @@ private:
     ConnectionWatch m_watch;
     DurationCounter m_duration;
     ConnectionList m_connectionList;
+    Dialer m_dialer;
+    PhonebookEditor m_phonebookEditor;
     RunningCost m_cost;
     DiscountSettings m_discount;
     PeriodTotals m_totals;

@@ -46,6 +46,7 @@ void ProgramCore::enableSessionTimers() {
 
 void ProgramCore::sessionAppeared(const std::string& name) {
     m_companion.sessionAppeared(name);
+    m_dialer.connectionAppeared(name);
     timer(TimerId::Ikon).setDormant(false);
 }
 

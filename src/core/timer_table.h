@@ -21,8 +21,10 @@ enum class TimerId {
     Hibernalas,      // the hibernation countdown
     LetoltIdo,       // the download's elapsed time
     LetoltKesleltet, // the delayed start of a download
+    HangUpWait,      // the bounded wait for a hung-up connection to go
+    DialWait,        // a dialled link that never comes up is reported
 };
-inline constexpr std::size_t TimerCount = 13;
+inline constexpr std::size_t TimerCount = 15;
 
 // How a timer may sleep on the real clock (virtual time always ticks as set).
 enum class WakePolicy {
@@ -52,6 +54,8 @@ inline constexpr std::array<TimerSpec, TimerCount> timerTable = {{
     {TimerId::Hibernalas, "TimerHibernalas", 1000, false, WakePolicy::Exact},
     {TimerId::LetoltIdo, "TimerLetoltIdo", 1000, true, WakePolicy::Exact},
     {TimerId::LetoltKesleltet, "TimerLetoltKesleltet", 1000, false, WakePolicy::Exact},
+    {TimerId::HangUpWait, "TimerBontasVar", 50, false, WakePolicy::Exact},
+    {TimerId::DialWait, "TimerTarcsazasVar", 90'000, false, WakePolicy::Exact},
 }};
 
 constexpr const TimerSpec& timerSpec(TimerId id) {

@@ -17,6 +17,7 @@ inline constexpr std::string_view JelszoMinim = "JelszoMinim"; // password to re
 inline constexpr std::string_view FoablaknalAktFul = "FoablaknalAktFul";
 inline constexpr std::string_view BeallitasnalAktFul = "BeallitasnalAktFul";
 inline constexpr std::string_view Helyetesit = "Helyetesit"; // the program's own connected balloon
+inline constexpr std::string_view CsatMin = "CsatMin";       // hide to the tray after dialling
 
 // The companion window.
 inline constexpr std::string_view KiseroAblak = "KiseroAblak";     // shown during connections

@@ -85,7 +85,8 @@ TEST_F(ProgramCoreTest, AMissingHotkeyLetterEndsCreationWithTheConversionFailure
     EXPECT_EQ(setting("ElsoInditas"), "1");
 }
 
-TEST_F(ProgramCoreTest, TheThirteenTimersWithTheirIntervalsAndStates) {
+// The behaviour's thirteen, then the program's own waits for dialling and hanging up.
+TEST_F(ProgramCoreTest, TheTimersWithTheirIntervalsAndStates) {
     start();
     const struct {
         const char* name;
@@ -105,6 +106,8 @@ TEST_F(ProgramCoreTest, TheThirteenTimersWithTheirIntervalsAndStates) {
         {"TimerHibernalas", 1000, false},
         {"TimerLetoltIdo", 1000, true},
         {"TimerLetoltKesleltet", 1000, false},
+        {"TimerBontasVar", 50, false},
+        {"TimerTarcsazasVar", 90'000, false},
     };
     ASSERT_EQ(core->timers().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

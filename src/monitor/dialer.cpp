@@ -1,0 +1,113 @@
+#include "monitor/dialer.h"
+
+#include "core/core_ports.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/timer_service.h"
+#include "settings/setting_names.h"
+#include "settings/settings_store.h"
+#include "tasks/program_log.h"
+
+namespace vonalor {
+
+Dialer::Dialer(const CorePorts& ports, CoreContext& core, DialState& state, const SessionState& session,
+               const WindowState& window, std::function<void()> hideToTray)
+    : m_ports(ports), m_core(core), m_state(state), m_session(session), m_window(window),
+      m_hideToTray(std::move(hideToTray)) {}
+
+bool Dialer::helpShown(const char* hint) {
+    CoreView* view = m_core.settledView();
+    if (m_window.helpMode) {
+        if (view)
+            view->showHintBubble(hint);
+        return true;
+    }
+    if (view)
+        view->closeHintBubble();
+    return false;
+}
+
+RasOutcome Dialer::dial(const std::string& entry, DialVariant variant) {
+    if (helpShown("A kiválasztott kapcsolat tárcsázása!"))
+        return RasOutcome::failed();
+    if (entry.empty())
+        return RasOutcome::failed("Nincs kapcsolat kiválasztva.");
+    if (variant == DialVariant::Task) {
+        m_state.taskVariant = true;
+        m_state.taskDialName = entry;
+    }
+    if (m_session.connectionHandle != 0)
+        return RasOutcome::failed("Már van aktív kapcsolat: \"" + m_session.connectionName + "\".");
+    RasOutcome outcome = m_ports.ras.dial(entry);
+    if (!outcome) {
+        // A dial that could not even start is told, and kept in the program log.
+        const std::string text = "\"" + entry + "\" tárcsázása sikertelen" +
+                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
+        m_ports.dialogs.plainError(text);
+        return outcome;
+    }
+    // Nothing waits forever: a link that never comes up is reported once the wait is over.
+    m_state.awaitedEntry = entry;
+    Timer& wait = m_core.timer(TimerId::DialWait);
+    wait.setEnabled(false);
+    wait.setDormant(false);
+    wait.setEnabled(true);
+    if (m_ports.store.readFlag(setting::CsatMin) && m_hideToTray)
+        m_hideToTray();
+    return outcome;
+}
+
+std::string Dialer::watchedEntry(const std::string& selectedEntry) const {
+    return m_state.taskVariant ? m_state.taskDialName : selectedEntry;
+}
+
+void Dialer::connectionAppeared(const std::string& name) {
+    if (m_state.awaitedEntry.empty())
+        return;
+    // Any connection ends the wait: the system connects one link at a time.
+    static_cast<void>(name);
+    m_state.awaitedEntry.clear();
+    m_core.timer(TimerId::DialWait).setEnabled(false);
+}
+
+void Dialer::TimerTarcsazasVarTimer() {
+    m_core.timer(TimerId::DialWait).setEnabled(false);
+    if (m_state.awaitedEntry.empty() || m_session.connectionHandle != 0)
+        return;
+    const std::string text = "A(z) \"" + m_state.awaitedEntry + "\" kapcsolat nem jött létre.";
+    m_state.awaitedEntry.clear();
+    m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
+    m_ports.dialogs.plainError(text);
+}
+
+bool Dialer::hangUp() {
+    if (helpShown("Az aktív kapcsolat megbontása!!"))
+        return false;
+    if (m_session.connectionHandle == 0)
+        return false;
+    m_state.hangUpWaiting = true;
+    m_core.changed(static_cast<Aspects>(Aspect::Session));
+    m_ports.ras.hangUp(m_session.connectionHandle);
+    // The wait asks the connection's state every 50 ms and gives up after three seconds; it runs
+    // on the timer rather than holding the window, which would stop repainting meanwhile.
+    m_hangUpDeadlineMs = toEpochMs(m_ports.clock.now()) + HangUpWaitMs;
+    Timer& wait = m_core.timer(TimerId::HangUpWait);
+    wait.setDormant(false);
+    wait.setEnabled(true);
+    TimerBontasVarTimer();
+    return true;
+}
+
+void Dialer::TimerBontasVarTimer() {
+    const std::uint32_t handle = m_session.connectionHandle;
+    const std::uint16_t status = handle == 0 ? rasstate::CallFailed : m_ports.ras.connectStatus(handle);
+    const bool gone = status == rasstate::Disconnected || status == rasstate::CallFailed;
+    if (!gone && toEpochMs(m_ports.clock.now()) < m_hangUpDeadlineMs)
+        return;
+    m_core.timer(TimerId::HangUpWait).setEnabled(false);
+    m_state.hangUpWaiting = false;
+    m_core.changed(static_cast<Aspects>(Aspect::Session));
+}
+
+} // namespace vonalor
