@@ -1,6 +1,7 @@
 // vonalorctl monitor: the program core without windows, on the real clock, in the foreground.
 
 #include "app/ctl_commands.h"
+#include "core/control_answers.h"
 #include "core/data_home.h"
 #include "core/program_core.h"
 #include "core/startup.h"
@@ -131,6 +132,15 @@ int monitor(CtlContext& ctx, const std::vector<std::string>& args) {
     core.runEvent([&] { core.FormCreate(); });
     if (const int fd = ctx.platform.ras().changeDescriptor(); fd >= 0)
         loop.watch(fd, [&] { ctx.platform.ras().processChanges(); });
+
+    // The command line's live view and commands, answered only when asked.
+    ControlAnswers answers(core, {});
+    ControlServer server(ctx.home,
+                         [&answers](const ControlRequest& request) { return answers.answer(request); });
+    if (server.listening())
+        loop.watch(server.descriptor(), [&server] { server.serve(); });
+    else
+        ctx.err << "vonalorctl: the command line cannot reach this monitor: " << server.error() << "\n";
 
     // A status line whenever the session changes (every second while one is up), told by the
     // core: idle nothing wakes the program for it.

@@ -1,9 +1,11 @@
 // vonalor: the desktop program.
 
 #include "app/platform_factory.h"
+#include "core/control_answers.h"
 #include "core/data_home.h"
 #include "core/program_core.h"
 #include "core/startup.h"
+#include "platform/control_socket.h"
 #include "platform/instance_lock.h"
 #include "platform/linux/termination_signals.h"
 #include "platform/sim/scripted_dialogs.h"
@@ -90,8 +92,14 @@ public:
             QObject::connect(notifier, &QSocketNotifier::activated, m_main.get(),
                              [this] { m_platform.ras().processChanges(); });
         }
+        answerCommandLine();
         if (m_core->state().window.mainWindowVisible)
             m_main->show();
+    }
+
+    void secondCopyRefused() override {
+        // The copy that runs brings its window back: the user started the program to see it.
+        askRunningProgram(m_home, {"show"});
     }
 
     void showFirstStartTip() override {
@@ -131,6 +139,25 @@ public:
     }
 
 private:
+    // The command line's live view and commands; the socket is read only when asked.
+    void answerCommandLine() {
+        m_answers = std::make_unique<ControlAnswers>(*m_core, [this] {
+            // After the reply: a restore password may hold the window back with its prompt.
+            QTimer::singleShot(0, m_main.get(),
+                               [this] { m_core->runEvent([this] { m_core->trayLeftClick(); }); });
+            return true;
+        });
+        m_server = std::make_unique<ControlServer>(
+            m_home, [this](const ControlRequest& request) { return m_answers->answer(request); });
+        if (!m_server->listening()) {
+            m_log.AddProgramLogEntry(ProgramLog::Error,
+                                     "A parancssor nem éri el a programot: " + m_server->error());
+            return;
+        }
+        auto* notifier = new QSocketNotifier(m_server->descriptor(), QSocketNotifier::Read, m_main.get());
+        QObject::connect(notifier, &QSocketNotifier::activated, m_main.get(), [this] { m_server->serve(); });
+    }
+
     void watchTerminationSignals() {
         if (TerminationSignals::descriptor() < 0)
             return;
@@ -152,6 +179,8 @@ private:
     QtSound m_sound;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_main;
+    std::unique_ptr<ControlAnswers> m_answers;
+    std::unique_ptr<ControlServer> m_server;
     bool m_homeTightened;
 };
 

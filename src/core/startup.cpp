@@ -32,6 +32,7 @@ int Startup::run(StartupFace& face) {
     }
     if (m_lock->alreadyExisted() && m_store.ReadSettingQuiet(setting::Ujraindit) == "0") {
         m_dialogs.plainError(SecondCopyText);
+        face.secondCopyRefused();
         m_outcome = Outcome::SecondCopyRefused;
         return 0;
     }

@@ -23,6 +23,8 @@ public:
     virtual void showFirstStartTip() = 0;
     // Runs until the main window has closed; returns the exit code.
     virtual int runMessageLoop() = 0;
+    // This copy was refused because another runs on the same data home.
+    virtual void secondCopyRefused() {}
 };
 
 // The program's entry sequence: first-start marker, optional password, single instance,

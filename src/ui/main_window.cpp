@@ -27,7 +27,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -195,7 +197,14 @@ void TfrmVonalor::showMainWindow() {
 }
 
 void TfrmVonalor::hideMainWindow() {
-    hide();
+    // Without a tray the icon could not bring the window back: it is minimised instead, and the
+    // icon still appears once a tray does.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        hide();
+        return;
+    }
+    m_minimisedForTray = true;
+    showMinimized();
 }
 
 void TfrmVonalor::showHintBubble(const std::string& text) {
@@ -227,8 +236,22 @@ bool TfrmVonalor::askRestorePassword() {
 }
 
 void TfrmVonalor::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange)
-        m_core.onSystemCommand(windowState() & Qt::WindowMinimized);
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool minimised = windowState() & Qt::WindowMinimized;
+        m_core.onSystemCommand(minimised);
+        if (m_minimisedForTray && !minimised) {
+            // Restored from the task bar: what a click on the tray icon would do, the restore
+            // password included.
+            m_minimisedForTray = false;
+            QTimer::singleShot(0, this, [this] {
+                m_core.runEvent([this] { m_core.trayLeftClick(); });
+                if (!m_core.state().window.mainWindowVisible) {
+                    m_minimisedForTray = true;
+                    showMinimized();
+                }
+            });
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -70,6 +70,8 @@ private:
     std::function<void(const std::string&)> m_onFailure;
     bool m_answerYes = false;
     bool m_rendering = false;
+    // Hidden on a desktop without a tray: the window waits minimised instead of vanishing.
+    bool m_minimisedForTray = false;
     // Five renders a second keep the traffic figures live; a hundred would keep a core busy
     // painting. The traffic waits for this timer, on the program's own timers.
     Timer* m_trafficRender = nullptr;

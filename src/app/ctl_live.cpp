@@ -1,0 +1,143 @@
+// vonalorctl: the live session and its commands, through the running program when one runs on
+// the data home (its books then see what happens), else straight through the platform.
+
+#include "app/ctl_commands.h"
+#include "core/control_answers.h"
+#include "platform/clock.h"
+#include "platform/control_socket.h"
+#include "platform/ras.h"
+#include "text/regional.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+namespace vonalor {
+
+namespace {
+
+// The running program's answer, printed; nullopt when no program runs on the home.
+std::optional<int> throughRunningProgram(CtlContext& ctx, const ControlRequest& request) {
+    std::string error;
+    const auto reply = askRunningProgram(ctx.home, request, &error);
+    if (!reply) {
+        if (error.empty())
+            return std::nullopt;
+        ctx.err << "vonalorctl: " << error << "\n";
+        return CtlFailure;
+    }
+    (reply->status == 0 ? ctx.out : ctx.err) << reply->text;
+    return reply->status;
+}
+
+// The simulator's connections live in the program that runs it: there is nothing to reach.
+bool simulatorWithoutProgram(CtlContext& ctx) {
+    if (ctx.platform.kind() != PlatformKind::Sim)
+        return false;
+    ctx.err << "vonalorctl: a szimulátor kapcsolatai csak a futó programban élnek; indítsa el a vonalor "
+               "programot (vagy a vonalorctl monitor parancsot) ezen az adatmappán.\n";
+    return true;
+}
+
+int status(CtlContext& ctx, const std::vector<std::string>&) {
+    if (const auto code = throughRunningProgram(ctx, {"status"}))
+        return *code;
+    // No program watches: what the platform reports of its first connection.
+    Ras& ras = ctx.platform.ras();
+    const auto connections = ras.activeConnections();
+    if (connections.empty()) {
+        ctx.out << NoConnectionText << "\n";
+        return CtlOk;
+    }
+    const RasConnection& first = connections.front();
+    const Regional& regional = Regional::hungarian();
+    const std::uint16_t state = ras.connectStatus(first.handle);
+    const RasStatistics stats = ras.statistics(first.handle);
+    ctx.out << "state\t" << (state == rasstate::Connected ? "Csatlakoztatva" : "Kapcsolódás...") << "\n"
+            << "entry\t" << first.entryName << "\n"
+            << "received\t" << regional.groupDigits(stats.bytesReceived) << " byte\n"
+            << "sent\t" << regional.groupDigits(stats.bytesSent) << " byte\n"
+            << "speed\t" << regional.groupDigits(stats.speed) << " bps\n";
+    return CtlOk;
+}
+
+int dial(CtlContext& ctx, const std::vector<std::string>& args) {
+    const std::string& entry = args.front();
+    if (const auto code = throughRunningProgram(ctx, {"dial", entry}))
+        return *code;
+    Ras& ras = ctx.platform.ras();
+    const auto entries = ras.entries();
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+        ctx.err << "vonalorctl: Nincs ilyen kapcsolat: \"" << entry << "\"\n";
+        return CtlFailure;
+    }
+    if (simulatorWithoutProgram(ctx))
+        return CtlFailure;
+    if (const auto active = ras.activeConnections(); !active.empty()) {
+        ctx.err << "vonalorctl: Már van aktív kapcsolat: \"" << active.front().entryName << "\"\n";
+        return CtlFailure;
+    }
+    const RasOutcome outcome = ras.dial(entry);
+    if (!outcome) {
+        ctx.err << "vonalorctl: \"" << entry << "\" tárcsázása sikertelen"
+                << (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem) << "\n";
+        return CtlFailure;
+    }
+    ctx.out << "\"" << entry << "\" tárcsázása elindult.\n";
+    return CtlOk;
+}
+
+int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
+    if (const auto code = throughRunningProgram(ctx, {"hangup"}))
+        return *code;
+    if (simulatorWithoutProgram(ctx))
+        return CtlFailure;
+    Ras& ras = ctx.platform.ras();
+    const auto active = ras.activeConnections();
+    if (active.empty()) {
+        ctx.err << "vonalorctl: " << NoConnectionText << ".\n";
+        return CtlFailure;
+    }
+    const RasConnection connection = active.front();
+    if (!ras.hangUp(connection.handle)) {
+        ctx.err << "vonalorctl: \"" << connection.entryName << "\" bontása sikertelen.\n";
+        return CtlFailure;
+    }
+    // The same bounded wait as the window's: the state every 50 ms, for three seconds at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    for (;;) {
+        const std::uint16_t state = ras.connectStatus(connection.handle);
+        if (state == rasstate::Disconnected || state == rasstate::CallFailed) {
+            ctx.out << "\"" << connection.entryName << "\" szétkapcsolva.\n";
+            return CtlOk;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ctx.err << "vonalorctl: \"" << connection.entryName << "\" három másodperc múlva sem bomlott.\n";
+    return CtlFailure;
+}
+
+int show(CtlContext& ctx, const std::vector<std::string>&) {
+    if (const auto code = throughRunningProgram(ctx, {"show"}))
+        return *code;
+    ctx.err << "vonalorctl: a program nem fut ezen az adatmappán.\n";
+    return CtlFailure;
+}
+
+} // namespace
+
+std::vector<CtlCommand> liveCommands() {
+    return {
+        {"status", "", "the live session (state, entry, duration, cost, tariff, bytes, speed), or none", 0, 0,
+         status},
+        {"dial", "ENTRY", "dial a phonebook entry (through the running program when one runs)", 1, 1, dial},
+        {"hangup", "", "hang up the active connection, waiting up to three seconds for it to go", 0, 0,
+         hangUp},
+        {"show", "", "bring the running program's window to the front", 0, 0, show},
+    };
+}
+
+} // namespace vonalor

@@ -1,0 +1,146 @@
+// The running program's socket: the protocol in-process, then vonalorctl against a running monitor.
+
+#include "child_process.h"
+#include "platform/control_socket.h"
+#include "test_support.h"
+
+#include <csignal>
+#include <poll.h>
+#include <thread>
+
+namespace vonalor::test {
+namespace {
+
+// Serves one request on this thread while the client asks on another.
+std::optional<ControlReply> askOnce(ControlServer& server, const std::filesystem::path& home,
+                                    const ControlRequest& request) {
+    std::optional<ControlReply> reply;
+    std::thread client([&] { reply = askRunningProgram(home, request); });
+    pollfd ready{server.descriptor(), POLLIN, 0};
+    EXPECT_EQ(::poll(&ready, 1, -1), 1);
+    server.serve();
+    client.join();
+    return reply;
+}
+
+TEST(ControlSocketTest, RequestWordsAndTheReplyCrossWhole) {
+    TempHome home;
+    ControlRequest seen;
+    ControlServer server(home.path(), [&seen](const ControlRequest& request) {
+        seen = request;
+        return ControlReply{3, "válasz\nmásodik sor\n"};
+    });
+    ASSERT_TRUE(server.listening()) << server.error();
+    const ControlRequest request{"dial", "Otthoni kapcsolat (ISDN)", "", "ő"};
+    const auto reply = askOnce(server, home.path(), request);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(seen, request);
+    EXPECT_EQ(reply->status, 3);
+    EXPECT_EQ(reply->text, "válasz\nmásodik sor\n");
+}
+
+TEST(ControlSocketTest, NothingListeningIsNoProgramNotAnError) {
+    TempHome home;
+    std::string error;
+    EXPECT_FALSE(askRunningProgram(home.path(), {"status"}, &error));
+    EXPECT_EQ(error, "");
+    // A socket left by a copy that was killed: the next copy listens in its place.
+    {
+        ControlServer first(home.path(), [](const ControlRequest&) { return ControlReply{}; });
+    }
+    writeFile(home / ControlSocketName, "left over");
+    ControlServer second(home.path(), [](const ControlRequest&) { return ControlReply{0, "itt"}; });
+    ASSERT_TRUE(second.listening()) << second.error();
+    EXPECT_EQ(askOnce(second, home.path(), {"status"})->text, "itt");
+}
+
+TEST(ControlSocketTest, ADataHomeTooDeepForASocketPathStillAnswers) {
+    TempHome home;
+    std::filesystem::path deep = home.path();
+    while (deep.string().size() < 150)
+        deep /= "mappa-egy-nagyon-hosszu-nevvel";
+    std::filesystem::create_directories(deep);
+    ControlServer server(deep, [](const ControlRequest& request) {
+        return ControlReply{0, request.front()};
+    });
+    ASSERT_TRUE(server.listening()) << server.error();
+    EXPECT_EQ(askOnce(server, deep, {"status"})->text, "status");
+    EXPECT_TRUE(std::filesystem::exists(deep / ControlSocketName));
+}
+
+// Reads the monitor's status lines until one starts with `prefix`.
+bool waitForLine(CtlChild& child, const std::string& prefix) {
+    for (std::string line = child.readLine(); !line.empty(); line = child.readLine()) {
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(ControlSocketTest, TheCommandLineSeesAndDrivesTheRunningMonitor) {
+    TempHome home;
+    writeFile(home / "scenario.txt", "at 0 connect Otthon setup 0\n");
+    CtlChild monitor({"--home", home.path().string(), "monitor", "--sim-script",
+                      (home / "scenario.txt").string(), "--stop-after", "120"});
+    ASSERT_TRUE(waitForLine(monitor, "Csatlakoztatva\tOtthon\t00:00:08"));
+
+    const CommandResult status = runCtl(home.path(), "status");
+    EXPECT_EQ(status.exitCode, 0);
+    EXPECT_NE(status.out.find("state\tCsatlakoztatva\n"), std::string::npos) << status.out;
+    EXPECT_NE(status.out.find("entry\tOtthon\n"), std::string::npos);
+    EXPECT_NE(status.out.find("cost\t"), std::string::npos);
+    EXPECT_NE(status.out.find("speed\t53 333 bps\n"), std::string::npos);
+
+    const struct {
+        const char* arguments;
+        const char* message;
+    } refused[] = {
+        {"dial Munkahely", "Már van aktív kapcsolat: \"Otthon\""},
+        {"dial Nincsilyen", "Nincs ilyen kapcsolat: \"Nincsilyen\""},
+        {"show", "Ennek a programnak nincs ablaka."},
+    };
+    for (const auto& c : refused) {
+        const CommandResult result = runCtl(home.path(), c.arguments, CtlStreams::ErrorsOnly);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.arguments << ": " << result.out;
+    }
+
+    EXPECT_EQ(runCtl(home.path(), "hangup").exitCode, 0);
+    ASSERT_TRUE(waitForLine(monitor, "Nincs Kapcsolat"));
+    EXPECT_EQ(runCtl(home.path(), "status").out, "Nincs aktív kapcsolat\n");
+    EXPECT_EQ(runCtl(home.path(), "hangup", CtlStreams::ErrorsOnly).exitCode, 1);
+
+    // Dialled through the monitor, the session is watched and booked as its own.
+    const CommandResult dial = runCtl(home.path(), "dial Munkahely");
+    EXPECT_EQ(dial.exitCode, 0) << dial.out;
+    ASSERT_TRUE(waitForLine(monitor, "Csatlakoztatva\tMunkahely"));
+    ::kill(monitor.pid, SIGINT);
+    EXPECT_EQ(monitor.finish(), 0);
+    EXPECT_EQ(runCtl(home.path(), "totals Otthon").out.substr(0, 9), "Otthon\t1\t");
+    EXPECT_EQ(runCtl(home.path(), "totals Munkahely").out.substr(0, 12), "Munkahely\t1\t");
+    EXPECT_FALSE(std::filesystem::exists(home / ControlSocketName));
+}
+
+TEST(ControlSocketTest, WithoutARunningProgramThePlatformAnswers) {
+    TempHome home;
+    runCtl(home.path(), "entries");
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* text;
+    } cases[] = {
+        {"status", 0, "Nincs aktív kapcsolat\n"},
+        {"dial Nincsilyen", 1, "Nincs ilyen kapcsolat: \"Nincsilyen\""},
+        {"dial Otthon", 1, "a szimulátor kapcsolatai csak a futó programban élnek"},
+        {"hangup", 1, "szimulátor"},
+        {"show", 1, "a program nem fut"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = runCtl(home.path(), c.arguments, CtlStreams::OutAndErrors);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(result.out.find(c.text), std::string::npos) << c.arguments << ": " << result.out;
+    }
+}
+
+} // namespace
+} // namespace vonalor::test
