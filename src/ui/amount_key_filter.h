@@ -7,7 +7,8 @@
 
 namespace vonalor {
 
-// A field of forints takes digits, the comma and backspace; other keys are refused with a beep.
+// A field of forints takes digits, the comma and backspace; other printable keys are refused with
+// a beep. Keys that type nothing (Return, Tab, the arrows, shortcuts such as Ctrl+V) keep working.
 class AmountKeyFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -17,8 +18,7 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab ||
-                                 key->key() == Qt::Key_Backtab || text.isEmpty();
+            const bool editing = text.isEmpty() || !text[0].isPrint();
             if (!editing && !(text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char(',')))) {
                 QApplication::beep();
                 return true;
