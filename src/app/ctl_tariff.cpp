@@ -4,6 +4,7 @@
 #include "core/data_home.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
+#include "platform/ras.h"
 #include "platform/sim/scripted_dialogs.h"
 #include "settings/connection_record.h"
 #include "settings/settings_store.h"
@@ -15,6 +16,7 @@
 #include "tasks/program_log.h"
 #include "text/regional.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <memory>
@@ -222,12 +224,28 @@ TariffsArguments tariffsArguments(const std::vector<std::string>& args) {
     return parsed;
 }
 
+// A phonebook entry the program has not started with yet has no record: its tariffs are those a
+// new record starts with, and setting them gives it the whole record in the same transaction.
+bool newPhonebookEntry(CtlContext& ctx, const std::string& connection) {
+    if (!entryNameProblem(connection).empty() || hasConnectionRecord(ctx.store, connection))
+        return false;
+    const std::vector<std::string> entries = ctx.platform.ras().entries();
+    return std::find(entries.begin(), entries.end(), connection) != entries.end();
+}
+
 int tariffs(CtlContext& ctx, const std::vector<std::string>& args) {
     const TariffsArguments parsed = tariffsArguments(args);
     const std::string& connection = parsed.connection;
-    if (!knownConnection(ctx, connection))
+    const bool newEntry = newPhonebookEntry(ctx, connection);
+    if (!newEntry && !knownConnection(ctx, connection))
         return CtlFailure;
     const auto stored = [&](std::string_view name) {
+        if (newEntry) {
+            for (const auto& [suffix, text] : newConnectionRecord()) {
+                if (suffix == name)
+                    return std::string(text);
+            }
+        }
         return ctx.store.ReadSettingQuiet(connection + std::string(name));
     };
     if (parsed.sets.empty() && !parsed.fee && !parsed.noFee) {
@@ -275,6 +293,12 @@ int tariffs(CtlContext& ctx, const std::vector<std::string>& args) {
             return CtlFailure;
         }
         change.values.insert(change.values.end(), planned->values.begin(), planned->values.end());
+    }
+    if (newEntry) {
+        std::vector<std::pair<std::string, std::string>> record;
+        for (const auto& [suffix, text] : newConnectionRecord())
+            record.emplace_back(connection + std::string(suffix), std::string(text));
+        change.values.insert(change.values.begin(), record.begin(), record.end());
     }
     const auto lock = lockAgainstTheProgram(ctx);
     if (!lock)

@@ -125,6 +125,22 @@ TEST_F(CtlTariff, UnreadableArgumentsAreUsageErrorsThatSayWhatWasExpected) {
     }
 }
 
+// The README's examples run on a fresh data home: a phonebook entry the program has not started
+// with yet gets its whole record with its tariffs.
+TEST_F(CtlTariff, TariffsOfAPhonebookEntryWithoutARecordGiveItTheRecord) {
+    EXPECT_EQ(ctl("tariffs Otthon").out.substr(0, 15), "HetKozDelelott\t");
+    EXPECT_EQ(ctl("totals Otthon").exitCode, 1);
+    EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=x").exitCode, 1);
+    EXPECT_EQ(ctl("totals Otthon").exitCode, 1); // nothing stored, not even the record
+    EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 HetKozEjjel=2 HetVegDelelott=4 "
+                  "HetVegDelutan=4 HetVegEjjel=3")
+                  .exitCode,
+              0);
+    EXPECT_EQ(ctl("totals Otthon").out, "Otthon\t0\t00:00:00\t0\t0\t0\n");
+    EXPECT_EQ(ctl("cost Otthon --date 2004.10.20. --from 16:30:00 --to 19:15:30").out, "842\n");
+    EXPECT_EQ(ctl("tariffs Nemletezo").exitCode, 1);
+}
+
 // The tariffs and the adjustment of a connection that has its record.
 struct CtlRecord : CoreFixture {
     CtlRecord() { CreateConnectionRecord(store, "Otthon"); }
