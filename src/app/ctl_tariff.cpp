@@ -1,13 +1,25 @@
 // vonalorctl: the tariff engine's commands.
 
 #include "app/ctl_commands.h"
+#include "core/data_home.h"
 #include "platform/clock.h"
+#include "platform/instance_lock.h"
+#include "platform/ras.h"
+#include "platform/sim/scripted_dialogs.h"
+#include "settings/connection_record.h"
+#include "settings/settings_store.h"
+#include "stats/total_adjustment.h"
 #include "tariff/holiday_calendar.h"
 #include "tariff/interval_cost.h"
 #include "tariff/tariff_bands.h"
+#include "tariff/tariff_editor.h"
+#include "tasks/program_log.h"
 #include "text/regional.h"
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -109,12 +121,274 @@ int cost(CtlContext& ctx, const std::vector<std::string>& args) {
     return CtlOk;
 }
 
+// The program holds a connection's values while it runs and would write its own over ours:
+// until such changes go through it, they are refused. The lock is held until the change is made.
+std::unique_ptr<InstanceLock> lockAgainstTheProgram(CtlContext& ctx) {
+    auto lock = std::make_unique<InstanceLock>(ctx.home / LockFileName);
+    if (!lock->valid()) {
+        ctx.err << "vonalorctl: " << lock->error() << "\n";
+        return nullptr;
+    }
+    if (lock->alreadyExisted()) {
+        ctx.err << "vonalorctl: a Vonalor program fut ezen az adatkönyvtáron (" << ctx.home.string()
+                << "): a módosítást az ablakában végezze, vagy előbb lépjen ki belőle\n";
+        return nullptr;
+    }
+    return lock;
+}
+
+bool knownConnection(CtlContext& ctx, const std::string& connection) {
+    if (!connection.empty() && hasConnectionRecord(ctx.store, connection))
+        return true;
+    ctx.err << "vonalorctl: nincs \"" << connection << "\" nevű kapcsolat (no connection record)\n";
+    return false;
+}
+
+// The entries of this run go into the program log file, as the program's own would.
+bool saveProgramLog(CtlContext& ctx) {
+    ScriptedDialogs dialogs;
+    dialogs.setEcho(
+        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << "vonalorctl: " << shown.text << "\n"; });
+    if (ctx.log.SaveProgramLog(ctx.home / ProgramLogFileName, dialogs))
+        return true;
+    ctx.err << "vonalorctl: the values are stored, but " << ProgramLogFileName << " could not be written\n";
+    return false;
+}
+
+int storeFailed(CtlContext& ctx) {
+    ctx.err << "vonalorctl: cannot write the setting store in " << ctx.home.string()
+            << "; nothing was stored\n";
+    return CtlFailure;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+struct TariffsArguments {
+    std::string connection;
+    std::vector<std::pair<std::string, std::string>> sets; // NAME, TEXT as given
+    std::optional<std::string> fee;
+    bool noFee = false;
+};
+
+// CONNECTION, then "--set NAME=TEXT ..." (the words up to the next option) and "--fee AMOUNT"
+// ("--fee=AMOUNT") or "--no-fee".
+TariffsArguments tariffsArguments(const std::vector<std::string>& args) {
+    TariffsArguments parsed;
+    bool connectionGiven = false;
+    bool inSet = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--set") {
+            inSet = true;
+            continue;
+        }
+        if (arg == "--no-fee" || arg == "--fee" || arg.rfind("--fee=", 0) == 0) {
+            inSet = false;
+            if (parsed.fee || parsed.noFee)
+                throw CtlUsageError{"tariffs takes one of --fee AMOUNT and --no-fee, once"};
+            if (arg == "--no-fee")
+                parsed.noFee = true;
+            else if (arg != "--fee")
+                parsed.fee = arg.substr(6);
+            else if (i + 1 < args.size())
+                parsed.fee = args[++i];
+            else
+                throw CtlUsageError{"--fee needs an AMOUNT"};
+            continue;
+        }
+        if (arg.rfind("--", 0) == 0)
+            throw CtlUsageError{"tariffs has no option " + arg + " (it takes --set, --fee and --no-fee)"};
+        if (inSet) {
+            const std::size_t equals = arg.find('=');
+            if (equals == std::string::npos)
+                throw CtlUsageError{"--set takes NAME=TEXT words (HetKozDelelott=6), not '" + arg + "'"};
+            parsed.sets.emplace_back(arg.substr(0, equals), arg.substr(equals + 1));
+            continue;
+        }
+        if (connectionGiven)
+            throw CtlUsageError{"tariffs takes one CONNECTION, got '" + parsed.connection + "' and '" + arg +
+                                "'"};
+        parsed.connection = arg;
+        connectionGiven = true;
+    }
+    if (!connectionGiven)
+        throw CtlUsageError{"tariffs needs the CONNECTION whose tariffs to show or set"};
+    return parsed;
+}
+
+// A phonebook entry the program has not started with yet has no record: its tariffs are those a
+// new record starts with, and setting them gives it the whole record in the same transaction.
+bool newPhonebookEntry(CtlContext& ctx, const std::string& connection) {
+    if (!entryNameProblem(connection).empty() || hasConnectionRecord(ctx.store, connection))
+        return false;
+    const std::vector<std::string> entries = ctx.platform.ras().entries();
+    return std::find(entries.begin(), entries.end(), connection) != entries.end();
+}
+
+int tariffs(CtlContext& ctx, const std::vector<std::string>& args) {
+    const TariffsArguments parsed = tariffsArguments(args);
+    const std::string& connection = parsed.connection;
+    const bool newEntry = newPhonebookEntry(ctx, connection);
+    if (!newEntry && !knownConnection(ctx, connection))
+        return CtlFailure;
+    const auto stored = [&](std::string_view name) {
+        if (newEntry) {
+            for (const auto& [suffix, text] : newConnectionRecord()) {
+                if (suffix == name)
+                    return std::string(text);
+            }
+        }
+        return ctx.store.ReadSettingQuiet(connection + std::string(name));
+    };
+    if (parsed.sets.empty() && !parsed.fee && !parsed.noFee) {
+        for (const std::string_view name : TariffFieldNames)
+            ctx.out << name << "\t" << stored(name) << "\n";
+        ctx.out << "VanKapcsDij\t" << stored("VanKapcsDij") << "\n";
+        ctx.out << "KapcsDijErteke\t" << stored("KapcsDijErteke") << "\n";
+        return CtlOk;
+    }
+
+    // The same checks as the page: all six prices together, the fee on its own; nothing is
+    // written unless everything passes.
+    TariffChange change;
+    std::string problem;
+    if (!parsed.sets.empty()) {
+        TariffTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = stored(TariffFieldNames[i]);
+        for (const auto& [name, text] : parsed.sets) {
+            std::size_t index = 0;
+            while (index < TariffFieldNames.size() && !sameLetters(name, TariffFieldNames[index]))
+                ++index;
+            if (index == TariffFieldNames.size()) {
+                ctx.err
+                    << "vonalorctl: " << name
+                    << ": nincs ilyen tarifa (HetKozDelelott, HetKozDelutan, HetKozEjjel, HetVegDelelott, "
+                       "HetVegDelutan, HetVegEjjel); nothing was stored\n";
+                return CtlFailure;
+            }
+            texts[index] = text;
+        }
+        const auto planned = planTariffs(connection, texts, problem);
+        if (!planned) {
+            ctx.err << "vonalorctl: " << problem << "; nothing was stored\n";
+            return CtlFailure;
+        }
+        change = *planned;
+    }
+    if (parsed.fee || parsed.noFee) {
+        // As on the page, a fee of "0" is no fee, its amount kept.
+        const bool charged = parsed.fee && *parsed.fee != "0";
+        const auto planned = planFee(connection, charged, parsed.fee.value_or(""), problem);
+        if (!planned) {
+            ctx.err << "vonalorctl: " << problem << "; nothing was stored\n";
+            return CtlFailure;
+        }
+        change.values.insert(change.values.end(), planned->values.begin(), planned->values.end());
+    }
+    if (newEntry) {
+        std::vector<std::pair<std::string, std::string>> record;
+        for (const auto& [suffix, text] : newConnectionRecord())
+            record.emplace_back(connection + std::string(suffix), std::string(text));
+        change.values.insert(change.values.begin(), record.begin(), record.end());
+    }
+    const auto lock = lockAgainstTheProgram(ctx);
+    if (!lock)
+        return CtlFailure;
+    if (!applyTariffChange(ctx.store, ctx.log, change))
+        return storeFailed(ctx);
+    return saveProgramLog(ctx) ? CtlOk : CtlFailure;
+}
+
+int adjust(CtlContext& ctx, const std::vector<std::string>& args) {
+    std::optional<std::string> connection;
+    std::optional<std::string> cost;
+    std::optional<std::string> time;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (connection)
+                throw CtlUsageError{"adjust takes one CONNECTION, got '" + *connection + "' and '" + arg +
+                                    "'"};
+            connection = arg;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::optional<std::string>* slot = name == "--cost" ? &cost : name == "--time" ? &time : nullptr;
+        if (!slot)
+            throw CtlUsageError{"adjust has no option " + name + " (it takes --cost and --time)"};
+        if (slot->has_value())
+            throw CtlUsageError{name + " is given twice"};
+        if (equals != std::string::npos)
+            *slot = arg.substr(equals + 1);
+        else if (i + 1 < args.size())
+            *slot = args[++i];
+        else
+            throw CtlUsageError{name + " needs a value"};
+    }
+    if (!connection)
+        throw CtlUsageError{"adjust needs the CONNECTION whose totals to adjust"};
+    if (!cost && !time)
+        throw CtlUsageError{"adjust needs --cost AMOUNT, --time H:MM:SS or both"};
+    if (!knownConnection(ctx, *connection))
+        return CtlFailure;
+
+    // Both are worked out before either is written, so a bad one stores neither.
+    std::vector<TotalsAdjustment> adjustments;
+    std::string problem;
+    if (cost) {
+        const auto planned = planCostAdjustment(ctx.store, *connection, *cost, problem);
+        if (!planned) {
+            ctx.err << "vonalorctl: " << problem << "; nothing was stored\n";
+            return CtlFailure;
+        }
+        adjustments.push_back(*planned);
+    }
+    if (time) {
+        const auto added = Regional::hungarian().parseTime(*time);
+        if (!added) {
+            ctx.err << "vonalorctl: Idő: '" << *time
+                    << "' is not a time of the form H:MM:SS from 0:00:00 to 23:59:59; nothing was stored\n";
+            return CtlFailure;
+        }
+        const auto planned = planTimeAdjustment(ctx.store, *connection, *added, problem);
+        if (!planned) {
+            ctx.err << "vonalorctl: " << problem << "; nothing was stored\n";
+            return CtlFailure;
+        }
+        adjustments.push_back(*planned);
+    }
+    const auto lock = lockAgainstTheProgram(ctx);
+    if (!lock)
+        return CtlFailure;
+    if (!applyTotalsAdjustments(ctx.store, ctx.log, adjustments))
+        return storeFailed(ctx);
+    if (time)
+        ctx.out << "A módosítás után a " << *connection
+                << " kapcsolat összideje: " << adjustments.back().newTime << "\n";
+    return saveProgramLog(ctx) ? CtlOk : CtlFailure;
+}
+
 } // namespace
 
 std::vector<CtlCommand> tariffCommands() {
     return {
         {"cost", "CONNECTION --date YYYY.MM.DD. --from H:MM:SS --to H:MM:SS",
          "the cost of a span on that date with CONNECTION's tariffs", 1, AnyCount, cost},
+        {"tariffs", "CONNECTION [--set NAME=TEXT ...] [--fee AMOUNT|--no-fee]",
+         "CONNECTION's six tariffs and fee; with --set/--fee stores them (all or nothing)", 1, AnyCount,
+         tariffs},
+        {"adjust", "CONNECTION [--cost AMOUNT] [--time H:MM:SS]",
+         "adds a cost and an online time to CONNECTION's period totals", 1, AnyCount, adjust},
         {"easter", "YEAR", "the date of Easter Sunday the holiday calendar uses", 1, 1,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
              ctx.out << Regional::hungarian().formatDate(EasterSunday(yearArgument(args[0]))) << "\n";

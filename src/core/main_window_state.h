@@ -109,10 +109,40 @@ struct PeriodTotalsState {
     std::string lbHonap;
     std::string lbKezdDat; // billing period shown on the cost page
     std::string lbVegDat;
-    std::string costChooserText; // the connection chosen in comboKapcsKolt
     bool byteUnitsEnabled = false;
+};
+
+// The "Költségek" page's own choices and the stored figures of the connection chosen there,
+// shown while no session writes its running figures (then `figuresShown` is false).
+struct CostsViewState {
+    std::string chooserText; // the connection chosen in comboKapcsKolt
+    std::string caption = "Nincs kapcsolat kiválasztva ";
     ByteUnit byteUnit = ByteUnit::Mbyte;
-    std::string costGroupCaption;
+    bool figuresShown = false;
+    std::string lbOsszKoltseg = "0";
+    std::string lbOsszOra = "00", lbOsszPerc = "00", lbOsszMPerc = "00";
+    std::string lbOsszKuldBajt = "0", lbOsszFogadBajt = "0";
+    std::string lbszamla = "0";
+};
+
+// The "Tarifák" page: the chosen connection's six tariffs (page order: weekday daytime,
+// evening, night, then the weekend's) and its fee.
+struct TariffEditorState {
+    std::string caption = "Nincs kapcsolat kiválasztva";
+    std::string connection; // whose values the fields hold; empty until one is chosen
+    std::string fields[6];
+    bool chbKapcsDijChecked = false;
+    std::string edKapcsolasiDijErteke;
+    bool saveEnabled = false;     // BitBtn5: none of the six fields is empty
+    bool feeFieldEnabled = false; // edKapcsolasiDijErteke: the fee box is ticked
+};
+
+// The "Hangolás" group of the "Speciális 3" page.
+struct AdjustmentState {
+    std::string connection; // chosen in cmbKapcsHangol
+    bool costFieldEnabled = false;
+    bool costButtonEnabled = false; // btnHangKoltAd: something typed in edHangKolt
+    bool timeEnabled = false;       // dtpHangIdo and btnIdoHang
 };
 
 // The "Kedvezmény" group of the "Konfiguráció" page.
@@ -156,7 +186,6 @@ struct WindowState {
     bool diagramButtonEnabled = true;
     MainTab mainTab = MainTab::General;
     SettingsTab settingsTab = SettingsTab::Tasks;
-    std::string tariffGroupCaption;
     std::string tariffChooserText; // the connection chosen in comboKapcsolatok
 };
 
@@ -194,6 +223,9 @@ struct MainWindowState {
     DurationState duration;
     CostState cost;
     PeriodTotalsState totals;
+    CostsViewState costs;
+    TariffEditorState tariffs;
+    AdjustmentState adjustment;
     DiscountState discount;
     CompanionState companion;
     TrayState tray;

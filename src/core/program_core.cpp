@@ -47,6 +47,7 @@ ProgramCore::ProgramCore(CorePorts ports)
                                                      [this](const std::string& name) {
                                                          m_state.window.mainTab = MainTab::Tariffs;
                                                          m_state.window.tariffChooserText = name;
+                                                         m_tariffEditor.comboKapcsolatokChange(name);
                                                          changed();
                                                      }),
       m_dialer(m_ports, *this, m_state.dial, m_state.session, m_state.window, [this] { HideToTray(); }),
@@ -58,8 +59,11 @@ ProgramCore::ProgramCore(CorePorts ports)
                         }),
       m_cost(m_ports, m_state.cost, m_state.session, m_state.duration),
       m_discount(m_ports, *this, m_state.discount, m_state.session),
-      m_totals(m_ports, m_state.totals, m_state.session), m_companion(m_ports, *this, m_state.companion),
-      m_tray(m_ports, m_state.tray), m_books(std::make_unique<SessionBooks>(m_ports.store, m_ports.home)) {
+      m_totals(m_ports, m_state.totals, m_state.session, m_state.costs),
+      m_costsView(m_ports, *this, m_state.costs, m_state.session, m_state.phonebook),
+      m_tariffEditor(m_ports, *this, m_state.tariffs), m_adjustment(m_ports, *this, m_state.adjustment),
+      m_companion(m_ports, *this, m_state.companion), m_tray(m_ports, m_state.tray),
+      m_books(std::make_unique<SessionBooks>(m_ports.store, m_ports.home)) {
     // A service that reports its changes wakes the watch; it need not poll while idle.
     m_ports.ras.setChangeListener([this] {
         if (!m_timers.empty())
@@ -324,7 +328,6 @@ void ProgramCore::FormCreate() {
         LoadListViewFile(m_state.tasks.list, tasks, m_ports.dialogs, m_ports.log);
 
     m_tray.setVisible(false);
-    m_state.window.tariffGroupCaption = "Nincs kapcsolat kiválasztva";
 
     if (store.readFlag(setting::ElsoInditas)) {
         firstStart();
@@ -379,6 +382,19 @@ void ProgramCore::mainTabChosen(MainTab tab) {
     m_state.window.mainTab = tab;
     if (tab == MainTab::Tariffs)
         stopConnectionListTimer();
+}
+
+void ProgramCore::BitBtn5Click() {
+    if (m_state.window.helpMode) {
+        if (m_view)
+            m_view->showHintBubble("A kapcsolat új tarifáinak elmentése!");
+        m_state.window.helpMode = false;
+        changed(Aspect::Window);
+        return;
+    }
+    if (m_view)
+        m_view->closeHintBubble();
+    m_tariffEditor.BitBtn5Click();
 }
 
 void ProgramCore::settingsTabChosen(SettingsTab tab) {

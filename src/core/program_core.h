@@ -12,9 +12,12 @@
 #include "monitor/duration_counter.h"
 #include "monitor/phonebook_editor.h"
 #include "monitor/session_listener.h"
+#include "stats/costs_view.h"
 #include "stats/period_totals.h"
+#include "stats/total_adjustment.h"
 #include "tariff/discount_settings.h"
 #include "tariff/running_cost.h"
+#include "tariff/tariff_editor.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +112,13 @@ public:
     }
     void playAllowanceSound() { m_discount.playAllowanceSound(); }
 
+    // The "Tarifák" page, the "Költségek" page and the "Hangolás" group of "Speciális 3".
+    TariffEditor& tariffEditor() { return m_tariffEditor; }
+    CostsView& costsView() { return m_costsView; }
+    TotalAdjustment& totalAdjustment() { return m_adjustment; }
+    // "Új tarifák elmentése"; in the help mode only its hint.
+    void BitBtn5Click();
+
     bool connectionActive() const { return m_watch.active(); }
     // True once something could not be written or booked in this run (the command line's exit
     // status says so).
@@ -177,6 +187,9 @@ private:
     RunningCost m_cost;
     DiscountSettings m_discount;
     PeriodTotals m_totals;
+    CostsView m_costsView;
+    TariffEditor m_tariffEditor;
+    TotalAdjustment m_adjustment;
     CompanionFigures m_companion;
     TrayStatus m_tray;
     std::unique_ptr<SessionBooks> m_books;

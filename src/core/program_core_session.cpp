@@ -68,6 +68,7 @@ void ProgramCore::sessionConnected(const DateTime& now) {
     if (m_companion.sessionConnected())
         m_state.window.taskbarButtonVisible = false;
     m_discount.sessionConnected();
+    m_costsView.sessionConnected();
     m_watch.connectedLock(now);
     if (store.readFlag(setting::AutBong))
         m_ports.shell.open(ReadStartPage(store.registry()));
@@ -88,6 +89,7 @@ void ProgramCore::sessionEnded() {
     m_duration.reset();
     m_cost.ended();
     m_totals.sessionEnded();
+    m_costsView.sessionEnded();
     m_tray.sessionEnded();
     timer(TimerId::Koltsegek).setEnabled(false);
     m_watch.endedIdentity();

@@ -5,6 +5,7 @@
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 #include "stats/billing_period.h"
+#include "stats/costs_view.h"
 #include "text/regional.h"
 
 namespace vonalor {
@@ -28,27 +29,20 @@ std::string monthName(const std::string& date) {
     return monthNames[11];
 }
 
-std::string byteUnitValue(std::uint64_t bytes, ByteUnit unit) {
-    const long double divisor = unit == ByteUnit::Mbyte   ? 1048576.0L
-                                : unit == ByteUnit::Kbyte ? 1024.0L
-                                                          : 1.0L;
-    return Regional::hungarian().formatFloat(static_cast<long double>(bytes) / divisor);
-}
-
 // The hundred-thousandth the period total adds, read as the program's own text so it is the
 // very value its decimal conversion gives.
 const long double totalAddition = Regional::hungarian().toFloat("0,00001");
 
 } // namespace
 
-PeriodTotals::PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, const SessionState& session)
-    : m_ports(ports), m_state(state), m_session(session) {}
+PeriodTotals::PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, const SessionState& session,
+                           const CostsViewState& costs)
+    : m_ports(ports), m_state(state), m_session(session), m_costs(costs) {}
 
 void PeriodTotals::windowCreated() {
     SettingsStore& store = m_ports.store;
     m_state.lbKezdDat = store.ReadSetting(setting::KezdoDatum);
     m_state.lbVegDat = store.ReadSetting(setting::VegDatum);
-    m_state.costGroupCaption = "Nincs kapcsolat kiválasztva ";
 }
 
 void PeriodTotals::refreshPeriodHeader() {
@@ -56,8 +50,7 @@ void PeriodTotals::refreshPeriodHeader() {
     m_state.lbKezdDat = store.ReadSettingQuiet(setting::KezdoDatum);
     m_state.lbVegDat = store.ReadSettingQuiet(setting::VegDatum);
     m_state.lbHonap = monthName(m_state.lbKezdDat);
-    m_state.byteUnitsEnabled =
-        !m_state.costChooserText.empty() || m_session.lbKapcsAllap != "Nincs Kapcsolat";
+    m_state.byteUnitsEnabled = !m_costs.chooserText.empty() || m_session.lbKapcsAllap != "Nincs Kapcsolat";
 }
 
 void PeriodTotals::loadTotalsOnce(const std::string& connection) {
@@ -79,13 +72,13 @@ void PeriodTotals::showRunning(const std::string& connection, const std::string&
 
     // The period's traffic on the cost page: the stored totals plus this session's.
     if (m_session.lbBajtKuld != "0")
-        m_state.lbOsszKuldBajt = GroupThousands(byteUnitValue(
+        m_state.lbOsszKuldBajt = GroupThousands(ByteUnitValue(
             digitsOnly(m_session.lbBajtKuld) + digitsOnly(store.ReadSetting(connection + "KuldottBajt")),
-            m_state.byteUnit));
+            m_costs.byteUnit));
     if (m_session.lbBajtFogad != "0")
-        m_state.lbOsszFogadBajt = GroupThousands(byteUnitValue(
+        m_state.lbOsszFogadBajt = GroupThousands(ByteUnitValue(
             digitsOnly(m_session.lbBajtFogad) + digitsOnly(store.ReadSetting(connection + "FogadottBajt")),
-            m_state.byteUnit));
+            m_costs.byteUnit));
 
     long double bill = 0;
     for (const std::string& entry : phonebook)
@@ -98,7 +91,6 @@ void PeriodTotals::secondCounted() {
 }
 
 void PeriodTotals::sessionEnded() {
-    m_state.costChooserText.clear();
     m_state.lbOsszOra = m_state.lbOsszPerc = m_state.lbOsszMPerc = "00";
     m_state.lbOsszKoltseg = "0";
     m_state.lbOsszKuldBajt = "0";

@@ -14,9 +14,11 @@ struct CorePorts;
 // the state.
 class PeriodTotals {
 public:
-    PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, const SessionState& session);
+    // The costs page's choices give the byte unit and whether a connection is chosen there.
+    PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, const SessionState& session,
+                 const CostsViewState& costs);
 
-    // The window's creation: the period's dates as stored and the page's caption.
+    // The window's creation: the period's dates as stored.
     void windowCreated();
     // The period's dates and month, kept current (read quietly: this runs many times a second).
     void refreshPeriodHeader();
@@ -35,6 +37,7 @@ private:
     const CorePorts& m_ports;
     PeriodTotalsState& m_state;
     const SessionState& m_session;
+    const CostsViewState& m_costs;
 };
 
 } // namespace vonalor

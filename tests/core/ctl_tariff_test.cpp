@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include "core/data_home.h"
+#include "platform/instance_lock.h"
+#include "settings/connection_record.h"
+
 namespace vonalor::test {
 namespace {
 
@@ -119,6 +123,125 @@ TEST_F(CtlTariff, UnreadableArgumentsAreUsageErrorsThatSayWhatWasExpected) {
         EXPECT_NE(ctlErrors(c.arguments).out.find(c.expected), std::string::npos)
             << c.arguments << ": " << ctlErrors(c.arguments).out;
     }
+}
+
+// The README's examples run on a fresh data home: a phonebook entry the program has not started
+// with yet gets its whole record with its tariffs.
+TEST_F(CtlTariff, TariffsOfAPhonebookEntryWithoutARecordGiveItTheRecord) {
+    EXPECT_EQ(ctl("tariffs Otthon").out.substr(0, 15), "HetKozDelelott\t");
+    EXPECT_EQ(ctl("totals Otthon").exitCode, 1);
+    EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=x").exitCode, 1);
+    EXPECT_EQ(ctl("totals Otthon").exitCode, 1); // nothing stored, not even the record
+    EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 HetKozEjjel=2 HetVegDelelott=4 "
+                  "HetVegDelutan=4 HetVegEjjel=3")
+                  .exitCode,
+              0);
+    EXPECT_EQ(ctl("totals Otthon").out, "Otthon\t0\t00:00:00\t0\t0\t0\n");
+    EXPECT_EQ(ctl("cost Otthon --date 2004.10.20. --from 16:30:00 --to 19:15:30").out, "842\n");
+    EXPECT_EQ(ctl("tariffs Nemletezo").exitCode, 1);
+}
+
+// The tariffs and the adjustment of a connection that has its record.
+struct CtlRecord : CoreFixture {
+    CtlRecord() { CreateConnectionRecord(store, "Otthon"); }
+    CommandResult ctl(const std::string& arguments) const { return runCtl(home.path(), arguments); }
+    CommandResult ctlErrors(const std::string& arguments) const {
+        return runCtl(home.path(), arguments, CtlStreams::ErrorsOnly);
+    }
+    std::string values() const { return ctl("values").out; }
+};
+
+TEST_F(CtlRecord, TariffsPrintsTheSixAndTheFeeAndSetsThemWithTheProgramLogsEvent) {
+    EXPECT_EQ(ctl("tariffs Otthon").out, "HetKozDelelott\t1\nHetKozDelutan\t1\nHetKozEjjel\t1\n"
+                                         "HetVegDelelott\t1\nHetVegDelutan\t1\nHetVegEjjel\t1\n"
+                                         "VanKapcsDij\t0\nKapcsDijErteke\t0\n");
+    const CommandResult set =
+        ctl("tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 hetvegejjel=2,5 --fee 20");
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_EQ(set.out, "");
+    EXPECT_EQ(ctl("tariffs Otthon").out, "HetKozDelelott\t6\nHetKozDelutan\t4\nHetKozEjjel\t1\n"
+                                         "HetVegDelelott\t1\nHetVegDelutan\t1\nHetVegEjjel\t2,5\n"
+                                         "VanKapcsDij\t1\nKapcsDijErteke\t20\n");
+    const std::string programLog = ctl("program-log").out;
+    EXPECT_NE(programLog.find("\"Otthon\" tarifái módosítva:(6,4,1,1,1,2,5)"), std::string::npos)
+        << programLog;
+
+    // No fee: the amount stays for the next time the box is ticked.
+    EXPECT_EQ(ctl("tariffs Otthon --no-fee").exitCode, 0);
+    EXPECT_EQ(ctl("get OtthonVanKapcsDij").out, "0\n");
+    EXPECT_EQ(ctl("get OtthonKapcsDijErteke").out, "20\n");
+    // The priced span uses what was set.
+    EXPECT_EQ(ctl("cost Otthon --date 2004.10.20. --from 9:00:00 --to 9:01:00").out, "6\n");
+}
+
+TEST_F(CtlRecord, AdjustAddsTheCostAndTheTimeWithTheCarries) {
+    store.WriteSetting("OtthonOsszPerc", "59");
+    store.WriteSetting("OtthonOsszKoltseg", "100");
+    const CommandResult result = ctl("adjust Otthon --cost 120,5 --time 0:02:00");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "A módosítás után a Otthon kapcsolat összideje: 01:01:00\n");
+    EXPECT_EQ(ctl("get OtthonOsszKoltseg").out, "220,5\n");
+    EXPECT_EQ(ctl("get OtthonOsszOra").out + ctl("get OtthonOsszPerc").out + ctl("get OtthonOsszMPerc").out,
+              "01\n01\n00\n");
+    EXPECT_EQ(ctl("adjust Otthon --cost=12,346").exitCode, 0);
+    EXPECT_EQ(ctl("get OtthonOsszKoltseg").out, "232,85\n");
+    const std::string programLog = ctl("program-log").out;
+    EXPECT_NE(programLog.find("\"Otthon\" kapcsolat költsége hangolva!"), std::string::npos);
+    EXPECT_NE(programLog.find("\"Otthon\" kapcsolat időtartama hangolva!"), std::string::npos);
+}
+
+// Whatever is wrong is named, the exit status is 1 and not one value changes.
+TEST_F(CtlRecord, BadInputNamesTheFieldAndStoresNothing) {
+    const struct {
+        const char* arguments;
+        const char* named;
+    } cases[] = {
+        {"tariffs Otthon --set HetKozDelelott=4.5", "HetKozDelelott"},
+        {"tariffs Otthon --set HetKozDelelott=abc", "HetKozDelelott"},
+        {"tariffs Otthon --set HetKozDelelott=", "HetKozDelelott"},
+        {"tariffs Otthon --set HetKozDelelott=-3", "HetKozDelelott"},
+        {"tariffs Otthon --set HetKozDelelott=6 HetVegEjjel=1,2,3", "HetVegEjjel"},
+        {"tariffs Otthon --set HetKozNappal=6", "HetKozNappal"},
+        {"tariffs Otthon --set HetKozDelelott=6 --fee 2.5", "KapcsDijErteke"},
+        {"tariffs Otthon --fee ''", "KapcsDijErteke"},
+        {"tariffs Nincs --set HetKozDelelott=6", "Nincs"},
+        {"tariffs Nincs", "Nincs"},
+        {"adjust Otthon --cost 1.5", "Költség"},
+        {"adjust Otthon --cost abc", "Költség"},
+        {"adjust Otthon --cost -5", "Költség"},
+        {"adjust Otthon --cost ''", "Költség"},
+        {"adjust Otthon --time 1:20", "Idő"},
+        {"adjust Otthon --time 24:00:00", "Idő"},
+        {"adjust Otthon --cost 5 --time x", "Idő"},
+        {"adjust Nincs --cost 5", "Nincs"},
+    };
+    const std::string before = values();
+    for (const auto& c : cases) {
+        const CommandResult result = ctlErrors(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments;
+        EXPECT_NE(result.out.find(c.named), std::string::npos) << c.arguments << ": " << result.out;
+        EXPECT_EQ(values(), before) << c.arguments;
+    }
+    const std::string programLog = ctl("program-log").out;
+    EXPECT_EQ(programLog.find("módosítva"), std::string::npos) << programLog;
+    EXPECT_EQ(programLog.find("hangolva"), std::string::npos) << programLog;
+    for (const char* usage :
+         {"tariffs", "tariffs Otthon --set HetKozDelelott", "tariffs Otthon --fee 1 --no-fee",
+          "adjust Otthon", "adjust Otthon --cost", "adjust Otthon --days 2"})
+        EXPECT_EQ(ctl(usage).exitCode, 2) << usage;
+}
+
+TEST_F(CtlRecord, ChangesAreRefusedWhileTheProgramRunsOnTheDataHome) {
+    const InstanceLock program(home / LockFileName);
+    ASSERT_TRUE(program.valid());
+    const std::string before = values();
+    for (const char* change : {"tariffs Otthon --set HetKozDelelott=6", "adjust Otthon --time 1:00:00"}) {
+        const CommandResult result = ctlErrors(change);
+        EXPECT_EQ(result.exitCode, 1) << change;
+        EXPECT_NE(result.out.find("fut"), std::string::npos) << result.out;
+    }
+    EXPECT_EQ(values(), before);
+    EXPECT_EQ(ctl("tariffs Otthon").exitCode, 0);
 }
 
 } // namespace

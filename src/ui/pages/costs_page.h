@@ -6,10 +6,12 @@
 
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 
 namespace vonalor {
 
-// "Költségek": the running session's cost and the billing period's totals.
+// "Költségek": the running session's cost, the billing period's totals of the chosen connection
+// (or of the running session) in the chosen byte unit, and the bill of all connections.
 class CostsPage final : public CorePage {
     Q_DISABLE_COPY_MOVE(CostsPage)
 
@@ -21,6 +23,9 @@ public:
     void render(const MainWindowState& state, Aspects aspects) override;
 
 private:
+    QWidget* buildTotalsGroup();
+    void unitChosen(ByteUnit unit);
+
     ConnectionChooser* m_chooser = nullptr;
     QLabel* m_currentCost = nullptr;
     QGroupBox* m_group = nullptr;
@@ -31,6 +36,7 @@ private:
     ClockFields m_totalTime;
     QLabel* m_totalSent = nullptr;
     QLabel* m_totalReceived = nullptr;
+    QRadioButton* m_units[3] = {};
     QLabel* m_bill = nullptr;
 };
 

@@ -3,11 +3,16 @@
 #include "ui/connection_chooser.h"
 #include "ui/page.h"
 
+#include <array>
+
+class QCheckBox;
 class QGroupBox;
+class QLineEdit;
+class QPushButton;
 
 namespace vonalor {
 
-// "Tarifák": the tariffs of the chosen connection.
+// "Tarifák": the six tariffs and the fee of the chosen connection.
 class TariffsPage final : public CorePage {
     Q_DISABLE_COPY_MOVE(TariffsPage)
 
@@ -19,9 +24,14 @@ public:
     void render(const MainWindowState& state, Aspects aspects) override;
 
 private:
+    QWidget* buildTariffGroup();
+
     ConnectionChooser* m_chooser = nullptr;
     QGroupBox* m_group = nullptr;
-    QGroupBox* m_editing = nullptr;
+    std::array<QLineEdit*, 6> m_fields{};
+    QCheckBox* m_chbKapcsDij = nullptr;
+    QLineEdit* m_edKapcsolasiDijErteke = nullptr;
+    QPushButton* m_save = nullptr;
 };
 
 } // namespace vonalor

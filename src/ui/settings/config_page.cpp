@@ -1,5 +1,6 @@
 #include "ui/settings/config_page.h"
 
+#include "ui/amount_key_filter.h"
 #include "ui/qt_text.h"
 #include "ui/widget_builders.h"
 
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,27 +17,6 @@
 namespace vonalor {
 
 namespace {
-
-// The allowance field takes digits, the comma and backspace; other keys are refused with a beep.
-class AllowanceKeyFilter final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab ||
-                                 key->key() == Qt::Key_Backtab || text.isEmpty();
-            if (!editing && !(text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char(',')))) {
-                QApplication::beep();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // One kind of allowance: its box with the rest of its sentence, the connection it is for, and
 // its value with the unit.
@@ -81,7 +60,7 @@ QWidget* ConfigPage::buildDiscountGroup() {
     m_checkKedv = named(new QCheckBox(QStringLiteral("Előfizetés meghatározott"), group), "checkKedv");
     m_comboKedvKapcs = new ConnectionChooser(group, "comboKedvKapcs", ConnectionChooser::Lock::Never);
     m_edKedv = named(new QLineEdit(group), "edKedv");
-    m_edKedv->installEventFilter(new AllowanceKeyFilter(m_edKedv));
+    m_edKedv->installEventFilter(new AmountKeyFilter(m_edKedv));
     addAllowanceRows(layout, 0,
                      {m_checkKedv, QStringLiteral("része le internetezhető."), m_comboKedvKapcs, m_edKedv,
                       QStringLiteral("Ft")});
