@@ -199,7 +199,7 @@ void TfrmVonalor::showMainWindow() {
 void TfrmVonalor::hideMainWindow() {
     // Without a tray the icon could not bring the window back: it is minimised instead, and the
     // icon still appears once a tray does.
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (m_trayAvailable ? m_trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();
         return;
     }

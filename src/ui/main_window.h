@@ -37,6 +37,8 @@ public:
 
     QSystemTrayIcon* trayIcon() const;
     QMenu* trayMenu() const;
+    // Whether the desktop has a tray to hide into (the window system's answer unless told).
+    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     // The picture the tray icon shows now (0 to 4).
     int trayPicture() const;
     QTabWidget* mainTabs() const { return m_pages; }
@@ -72,6 +74,7 @@ private:
     bool m_rendering = false;
     // Hidden on a desktop without a tray: the window waits minimised instead of vanishing.
     bool m_minimisedForTray = false;
+    std::function<bool()> m_trayAvailable;
     // Five renders a second keep the traffic figures live; a hundred would keep a core busy
     // painting. The traffic waits for this timer, on the program's own timers.
     Timer* m_trafficRender = nullptr;

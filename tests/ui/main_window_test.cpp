@@ -75,8 +75,11 @@ private:
                                                          .net = m_net,
                                                          .shell = m_shell,
                                                          .browser = m_browser});
-        return std::make_unique<TfrmVonalor>(*m_core,
-                                             [](const std::string& text) { qWarning("%s", text.c_str()); });
+        auto window = std::make_unique<TfrmVonalor>(
+            *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
+        // The desktop of these tests has a tray unless a test says otherwise.
+        window->setTrayAvailable([] { return true; });
+        return window;
     }
     static QStringList captions(QTabWidget* tabs) {
         QStringList list;
@@ -191,6 +194,22 @@ private slots:
         emit window->trayIcon()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(window->isVisible());
         QVERIFY(!window->trayIcon()->isVisible());
+    }
+
+    // A desktop without a tray: the window waits minimised (the icon is asked for, for a tray that
+    // may come), and coming back from the task bar is what a click on the icon does.
+    void withoutATrayHidingMinimises() {
+        auto window = makeWindow();
+        window->setTrayAvailable([] { return false; });
+        window->show();
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isMinimized());
+        QVERIFY(m_core->state().tray.visible);
+        window->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY(!m_core->state().tray.visible);
+        QVERIFY(m_core->state().window.mainWindowVisible);
+        QVERIFY(!window->isMinimized());
     }
 
     void trayMenuOffersItsItemsUnlessThePasswordIsAsked() {
