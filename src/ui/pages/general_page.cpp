@@ -48,8 +48,12 @@ GeneralPage::GeneralPage(ProgramCore& core, QWidget* parent)
     connect(toTray, &QPushButton::clicked, this, [this] { m_core.HideToTray(); });
     connect(m_hangUp, &QPushButton::clicked, this,
             [this] { m_core.runEvent([this] { m_core.btnKapcsBontClick(); }); });
+    auto* properties = named(new QPushButton(QStringLiteral("Tulajdonságok"), this), "BitBtn8");
+    connect(properties, &QPushButton::clicked, this,
+            [this] { m_core.runEvent([this] { m_core.phonebookEditor().BitBtn8Click(); }); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_hangUp);
+    row->addWidget(properties);
     row->addStretch(1);
     row->addWidget(toTray);
     layout->addLayout(row);
