@@ -74,6 +74,42 @@ int visibleWindows(const char* name) {
     return count;
 }
 
+// The simulator's service whose hang-up the system accepts but does not carry out.
+class StuckHangUpRas final : public Ras {
+public:
+    explicit StuckHangUpRas(SimRas& ras) : m_ras(ras) {}
+
+    std::vector<std::string> entries() override { return m_ras.entries(); }
+    std::vector<RasDevice> devices() override { return m_ras.devices(); }
+    std::vector<RasConnection> activeConnections() override { return m_ras.activeConnections(); }
+    std::uint16_t connectStatus(std::uint32_t handle) override { return m_ras.connectStatus(handle); }
+    RasStatistics statistics(std::uint32_t handle) override { return m_ras.statistics(handle); }
+    void resetStatistics(std::uint32_t handle) override { m_ras.resetStatistics(handle); }
+    bool hangUp(std::uint32_t) override { return true; }
+    std::optional<RasEntryProperties> entryProperties(const std::string& entry) override {
+        return m_ras.entryProperties(entry);
+    }
+    RasOutcome setEntryProperties(const std::string& entry, const RasEntryProperties& properties) override {
+        return m_ras.setEntryProperties(entry, properties);
+    }
+    std::optional<RasDialParams> dialParams(const std::string& entry) override {
+        return m_ras.dialParams(entry);
+    }
+    RasOutcome setDialParams(const std::string& entry, const RasDialParams& params) override {
+        return m_ras.setDialParams(entry, params);
+    }
+    RasOutcome validateEntryName(const std::string& name) override { return m_ras.validateEntryName(name); }
+    RasOutcome renameEntry(const std::string& from, const std::string& to) override {
+        return m_ras.renameEntry(from, to);
+    }
+    RasOutcome dial(const std::string& entry) override { return m_ras.dial(entry); }
+    RasOutcome editEntry(const std::string& entry) override { return m_ras.editEntry(entry); }
+    RasOutcome createEntry() override { return m_ras.createEntry(); }
+
+private:
+    SimRas& m_ras;
+};
+
 } // namespace
 
 class ConnectionsPageTest : public QObject {
@@ -93,6 +129,7 @@ private:
     MemoryBrowser m_browser;
     RecordingSound m_sound;
     ScriptedDialogs m_dialogs;
+    std::unique_ptr<StuckHangUpRas> m_stuck;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_window;
     std::unique_ptr<QtSimSystemWindows> m_systemWindows;
@@ -105,7 +142,7 @@ private:
         return text.str();
     }
 
-    TfrmVonalor& makeWindow() {
+    TfrmVonalor& makeWindow(Ras* ras = nullptr) {
         m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
                                                          .programFolder = "/opt/vonalor",
                                                          .clock = *m_time,
@@ -114,7 +151,7 @@ private:
                                                          .log = *m_log,
                                                          .dialogs = m_dialogs,
                                                          .sound = m_sound,
-                                                         .ras = *m_ras,
+                                                         .ras = ras ? *ras : *m_ras,
                                                          .autostart = *m_autostart,
                                                          .system = m_system,
                                                          .net = m_net,
@@ -184,6 +221,7 @@ private slots:
         m_systemWindows.reset();
         m_window.reset();
         m_core.reset();
+        m_stuck.reset();
         settle();
     }
 
@@ -330,6 +368,23 @@ private slots:
         QVERIFY(!m_core->state().dial.hangUpWaiting);
         QVERIFY(!hangUp->isEnabled());
         QVERIFY(list()->isEnabled());
+    }
+
+    void theHangUpButtonIsHeldWhileTheWaitRuns() {
+        m_stuck = std::make_unique<StuckHangUpRas>(*m_ras);
+        makeWindow(m_stuck.get());
+        m_ras->connect("Otthon", 0);
+        m_time->advance(100);
+        auto* hangUp = find<QPushButton>("btnKapcsBont");
+        QVERIFY(hangUp->isEnabled());
+        hangUp->click();
+        QVERIFY(!hangUp->isEnabled());
+        m_time->advance(Dialer::HangUpWaitMs - 50);
+        QVERIFY(!hangUp->isEnabled());
+        // The bound: the connection is still up, so the button is offered again.
+        m_time->advance(50);
+        QVERIFY(hangUp->isEnabled());
+        QVERIFY(connected("Otthon"));
     }
 
     void propertiesWithoutAConnectionAskWhichEntryAndMegseDoesNotRepeat() {

@@ -74,7 +74,8 @@ void GeneralPage::render(const MainWindowState& state, Aspects aspects) {
         m_status->setText(qs(state.session.lbKapcsAllap));
         m_connectionName->setText(qs(state.session.lbKapcsNeve));
         m_addresses->setText(qs(state.session.LabelIP));
-        m_hangUp->setEnabled(state.session.btnKapcsBontEnabled);
+        // Held while a hang-up waits for the connection to go.
+        m_hangUp->setEnabled(state.session.btnKapcsBontEnabled && !state.dial.hangUpWaiting);
     }
     if (has(aspects, Aspect::Traffic)) {
         m_speed->setText(qs(state.session.lbKapcsSebes));
