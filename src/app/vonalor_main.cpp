@@ -18,6 +18,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/qt_sound.h"
 #include "ui/qt_timer_service.h"
+#include "ui/sim_system_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -83,6 +84,7 @@ public:
             *m_core, [this](const std::string& text) { m_dialogs.failureNotice(text); });
         if (auto* qtDialogs = dynamic_cast<QtDialogs*>(&m_dialogs))
             qtDialogs->setOwner(m_main.get());
+        m_simWindows = QtSimSystemWindows::bindTo(m_platform.ras(), m_dialogs, m_main.get());
         // After the run's start entry, which the window's creation wrote.
         if (std::exchange(m_homeTightened, false))
             m_log.AddProgramLogEntry(ProgramLog::Event, tightenedDataHomeText(m_home));
@@ -179,6 +181,7 @@ private:
     QtSound m_sound;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_main;
+    std::unique_ptr<QtSimSystemWindows> m_simWindows; // the simulated system's windows
     std::unique_ptr<ControlAnswers> m_answers;
     std::unique_ptr<ControlServer> m_server;
     bool m_homeTightened;

@@ -401,6 +401,10 @@ void ProgramCore::settingsTabChosen(SettingsTab tab) {
     m_state.window.settingsTab = tab;
     if (tab == SettingsTab::Config)
         loadDiscountGroup();
+    if (tab == SettingsTab::Special || tab == SettingsTab::Maintenance) {
+        m_phonebookEditor.load();
+        changed(static_cast<Aspects>(Aspect::Phonebook));
+    }
 }
 
 void ProgramCore::FormShow() {

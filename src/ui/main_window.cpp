@@ -2,6 +2,8 @@
 
 #include "platform/timer_service.h"
 #include "text/conversion_error.h"
+#include "ui/connection_chooser_window.h"
+#include "ui/dial_button_watcher.h"
 #include "ui/log_viewer_page.h"
 #include "ui/pages/about_page.h"
 #include "ui/pages/connections_page.h"
@@ -54,6 +56,9 @@ TfrmVonalor::TfrmVonalor(ProgramCore& core, std::function<void(const std::string
 
     buildPages();
     m_tray = new Tray(m_core, this);
+    // Presses the system's connect dialog's dial button; gone from the application with the window.
+    m_dialWatcher = new DialButtonWatcher([this] { return m_core.dialWatchedEntry(); }, this);
+    qApp->installEventFilter(m_dialWatcher);
     m_trafficRender = &m_core.ports().timers.createTimer("TrafficRender", 200, false, [this] {
         m_trafficRender->setEnabled(false);
         render(static_cast<Aspects>(Aspect::Traffic));
@@ -226,6 +231,17 @@ void TfrmVonalor::bringToForeground() {
 
 void TfrmVonalor::processEvents() {
     QApplication::processEvents();
+}
+
+void TfrmVonalor::showConnectionChooser() {
+    if (!m_connectionChooser)
+        m_connectionChooser = new TfrmKapcsolatok(
+            [this] { return m_core.ports().ras.entries(); },
+            [this](const std::string& chosen) {
+                m_core.runEvent([this, chosen] { m_core.phonebookEditor().connectionChooserClosed(chosen); });
+            },
+            this);
+    m_connectionChooser->show();
 }
 
 bool TfrmVonalor::askRestorePassword() {

@@ -14,9 +14,11 @@ class QTabWidget;
 
 namespace vonalor {
 
+class DialButtonWatcher;
 class LogViewerPage;
 class Page;
 class PasswordPrompt;
+class TfrmKapcsolatok;
 class Timer;
 class Tray;
 
@@ -55,6 +57,7 @@ public:
     void showBalloon(const std::string& title, const std::string& text, int seconds) override;
     void bringToForeground() override;
     void processEvents() override;
+    void showConnectionChooser() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +88,8 @@ private:
     LogViewerPage* m_logViewer = nullptr;
     Tray* m_tray = nullptr;
     PasswordPrompt* m_restorePrompt = nullptr;
+    TfrmKapcsolatok* m_connectionChooser = nullptr;
+    DialButtonWatcher* m_dialWatcher = nullptr;
 };
 
 } // namespace vonalor

@@ -48,8 +48,12 @@ GeneralPage::GeneralPage(ProgramCore& core, QWidget* parent)
     connect(toTray, &QPushButton::clicked, this, [this] { m_core.HideToTray(); });
     connect(m_hangUp, &QPushButton::clicked, this,
             [this] { m_core.runEvent([this] { m_core.btnKapcsBontClick(); }); });
+    auto* properties = named(new QPushButton(QStringLiteral("Tulajdonságok"), this), "BitBtn8");
+    connect(properties, &QPushButton::clicked, this,
+            [this] { m_core.runEvent([this] { m_core.phonebookEditor().BitBtn8Click(); }); });
     auto* row = new QHBoxLayout;
     row->addWidget(m_hangUp);
+    row->addWidget(properties);
     row->addStretch(1);
     row->addWidget(toTray);
     layout->addLayout(row);
@@ -70,7 +74,8 @@ void GeneralPage::render(const MainWindowState& state, Aspects aspects) {
         m_status->setText(qs(state.session.lbKapcsAllap));
         m_connectionName->setText(qs(state.session.lbKapcsNeve));
         m_addresses->setText(qs(state.session.LabelIP));
-        m_hangUp->setEnabled(state.session.btnKapcsBontEnabled);
+        // Held while a hang-up waits for the connection to go.
+        m_hangUp->setEnabled(state.session.btnKapcsBontEnabled && !state.dial.hangUpWaiting);
     }
     if (has(aspects, Aspect::Traffic)) {
         m_speed->setText(qs(state.session.lbKapcsSebes));

@@ -3,6 +3,8 @@
 #include "ui/connection_chooser.h"
 #include "ui/page.h"
 
+class QVBoxLayout;
+
 namespace vonalor {
 
 // "Karbantartás": the default connection.
@@ -17,6 +19,9 @@ public:
     void render(const MainWindowState& state, Aspects aspects) override;
 
 private:
+    void buildDefaultConnectionGroup(QVBoxLayout* layout);
+    void showDefaultConnection(const MainWindowState& state);
+
     ConnectionChooser* m_defaultConnection = nullptr;
 };
 

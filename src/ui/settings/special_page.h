@@ -2,11 +2,13 @@
 
 #include "ui/page.h"
 
+class QCheckBox;
 class QRadioButton;
 
 namespace vonalor {
 
-// "Speciális": what the companion window shows.
+// "Speciális": what the companion window shows, and whether the program's own "connected"
+// notice replaces the system's.
 class SpecialPage final : public CorePage {
     Q_DISABLE_COPY_MOVE(SpecialPage)
 
@@ -19,6 +21,7 @@ public:
 private:
     QRadioButton* m_current = nullptr;
     QRadioButton* m_totals = nullptr;
+    QCheckBox* m_replaceNotice = nullptr;
 };
 
 } // namespace vonalor
