@@ -48,5 +48,7 @@ std::vector<CtlCommand> phonebookCommands();
 std::vector<CtlCommand> booksCommands();
 std::vector<CtlCommand> simulateCommands();
 std::vector<CtlCommand> monitorCommands();
+std::vector<CtlCommand> diagramCommands();
+std::vector<CtlCommand> exportCommands();
 
 } // namespace vonalor

@@ -3,9 +3,15 @@
 #include "ui/connection_chooser.h"
 #include "ui/page.h"
 
+class QCheckBox;
+class QPushButton;
+
 namespace vonalor {
 
-// "Karbantartás": the default connection.
+// The application's property holding the program's own arguments, to start it again with them.
+inline constexpr const char* RestartArgumentsProperty = "vonalorRestartArguments";
+
+// "Karbantartás": the default connection; the settings export and import.
 class MaintenancePage final : public CorePage {
     Q_DISABLE_COPY_MOVE(MaintenancePage)
 
@@ -16,8 +22,24 @@ public:
     void load(const MainWindowState& state) override;
     void render(const MainWindowState& state, Aspects aspects) override;
 
+    // The export and the import with the file already chosen (the buttons ask for it first).
+    void exportTo(const QString& file);
+    // False when nothing was imported. A restart ends the program and starts it again.
+    bool importFrom(const QString& file);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QWidget* buildTransferGroup();
+    void loadImportBoxes();
+    void importBoxClicked();
+    void restart();
+
     ConnectionChooser* m_defaultConnection = nullptr;
+    QCheckBox* m_importTariffs = nullptr;
+    QCheckBox* m_importDiscounts = nullptr;
+    QCheckBox* m_importTotals = nullptr;
 };
 
 } // namespace vonalor
