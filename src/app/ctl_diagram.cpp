@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -101,6 +102,11 @@ int diagramCommand(CtlContext& ctx, const std::vector<std::string>& args) {
 
     // No display is needed, nor used when there is one: the picture is the same everywhere.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform's remarks on what it cannot do are no news to a script.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "vonalorctl: %s\n", qPrintable(message));
+    });
     int argc = 1;
     char name[] = "vonalorctl";
     char* argv[] = {name, nullptr};

@@ -327,7 +327,7 @@ ImportPlan planImport(const ExportFileRead& read, const ImportChoice& choice,
         if (const std::string_view suffix = recordSuffixOf(folded); !suffix.empty()) {
             plan.notes.push_back({value.line, value.name, ImportNote::Kind::UnknownConnection,
                                   value.name.substr(0, value.name.size() - suffix.size())});
-        } else if (!known.contains(folded) && value.name != setting::Ujraindit) {
+        } else if (!known.empty() && !known.contains(folded) && value.name != setting::Ujraindit) {
             plan.notes.push_back({value.line, value.name, ImportNote::Kind::UnknownName, {}});
         }
     }
@@ -343,9 +343,12 @@ ImportResult importSettings(SettingsStore& store, const std::filesystem::path& f
         result.error = file.string() + ": " + exportProblemText(read, english);
         return result;
     }
+    // A store whose first start is still due knows few names yet: every name would be noted.
     std::vector<std::string> namesHere;
-    for (const auto& [name, text] : store.registry().values(RegistryRoot::LocalMachine, ProgramKey))
-        namesHere.push_back(name);
+    if (store.ReadSettingQuiet(setting::ElsoInditas) != "1") {
+        for (const auto& [name, text] : store.registry().values(RegistryRoot::LocalMachine, ProgramKey))
+            namesHere.push_back(name);
+    }
     result.plan = planImport(read, choice, connectionsHere, namesHere);
     std::vector<std::pair<std::string, std::string>> values = result.plan.values;
     if (markRestart)

@@ -103,8 +103,8 @@ struct ImportPlan {
     std::size_t heldBack = 0;
 };
 // Which values of a read file are written: a protected value of a connection that exists here
-// is held back when its box is not ticked; everything else goes in. Names the store does not
-// hold and values of connections that do not exist here go in too, and are noted.
+// is held back when its box is not ticked; everything else goes in. Names not in `namesHere`
+// (unless it is empty) and values of connections that do not exist here go in too, and are noted.
 ImportPlan planImport(const ExportFileRead& read, const ImportChoice& choice,
                       const std::vector<std::string>& connectionsHere,
                       const std::vector<std::string>& namesHere);

@@ -79,6 +79,9 @@ QChart* buildDiagramChart(const DiagramData& data, const std::string& title, con
     chart->setTitle(html);
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
+    // The axis figures with a decimal comma, as every figure of the program.
+    chart->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    chart->setLocalizeNumbers(true);
     QMargins margins = chart->margins();
     margins.setTop(5);
     chart->setMargins(margins);

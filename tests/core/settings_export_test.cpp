@@ -145,6 +145,16 @@ TEST_F(SettingsExport, ValuesOfConnectionsNotHereAndUnknownNamesAreImportedAndNo
               "line 3: Valami: imported, though this store does not know the name");
     EXPECT_EQ(setting("IdegenOsszKoltseg"), "5");
     EXPECT_EQ(setting("Valami"), "x");
+
+    // A store whose first start is still due does not know the names it makes then.
+    TempHome fresh;
+    auto freshRegistry = SqliteRegistry::open(fresh / "registry.db");
+    provisionInstallation(*freshRegistry);
+    SettingsStore freshStore(*freshRegistry, log);
+    const ImportResult intoFresh = importSettings(freshStore, home / "in.vlr", {}, {"Otthon"}, false);
+    ASSERT_TRUE(intoFresh.written);
+    ASSERT_EQ(intoFresh.plan.notes.size(), 1u);
+    EXPECT_EQ(intoFresh.plan.notes[0].kind, ImportNote::Kind::UnknownConnection);
 }
 
 // A broken file is refused whole, naming its line: nothing of it reaches the store.
