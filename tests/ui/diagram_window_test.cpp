@@ -261,10 +261,22 @@ private slots:
 
         writeFile("rossz.vlr", "KiseroAblak|0\r\nnem sor\r\n");
         const std::string before = m_store->ReadSettingQuiet("KiseroAblak");
-        QVERIFY(!page->importFrom(m_dir->filePath(QStringLiteral("rossz.vlr"))));
+        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("rossz.vlr"))),
+                 MaintenancePage::Imported::Nothing);
         QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), before);
         QVERIFY(m_dialogs.shown().back().text.find("2. sor") != std::string::npos);
         QCOMPARE(m_store->ReadSettingQuiet("Ujraindit") == "1", false);
+
+        // A good file goes in whole; with no connection up the program is due to start afresh.
+        writeFile("jo.vlr", "KiseroAblak|7\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
+        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("jo.vlr"))),
+                 MaintenancePage::Imported::RestartDue);
+        QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_store->ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
+        QCOMPARE(m_store->ReadSettingQuiet("OtthonKedvErteke"), std::string("0")); // the discounts box is off
+        QCOMPARE(m_store->ReadSettingQuiet("Ujraindit"), std::string("1"));
+        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+                 QStringLiteral("Adatok importálva!"));
     }
 };
 

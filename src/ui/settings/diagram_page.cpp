@@ -179,7 +179,10 @@ void DiagramPage::openDiagram() {
     const auto quantity = static_cast<DiagramQuantity>(m_quantity->currentIndex());
     const std::string first = dateText(m_first);
     const std::string last = dateText(m_last);
-    const DiagramSettings::Opening opening = m_diagram.open(connection, quantity, first, last);
+    DiagramSettings::Opening opening;
+    // The reading is the event; the window's own loop runs outside it, so the main window
+    // goes on showing the session while the chart is open.
+    m_core.runEvent([&] { opening = m_diagram.open(connection, quantity, first, last); });
     if (!opening.ok)
         return;
     if (!m_window)

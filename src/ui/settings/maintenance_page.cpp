@@ -64,14 +64,18 @@ QWidget* MaintenancePage::buildTransferGroup() {
             QFileDialog::getSaveFileName(this, QStringLiteral("Vonalor adatok mentése"), {},
                                          QStringLiteral("Vonalor konfigurációs fájl (*.vlr)"));
         if (!file.isEmpty())
-            exportTo(file);
+            m_core.runEvent([&] { exportTo(file); });
     });
     connect(importButton, &QPushButton::clicked, this, [this] {
         const QString file =
             QFileDialog::getOpenFileName(this, QStringLiteral("Vonalor adatok importálása"), {},
                                          QStringLiteral("Vonalor konfigurációs fájl [*.vlr] (*.vlr)"));
-        if (!file.isEmpty())
-            importFrom(file);
+        if (file.isEmpty())
+            return;
+        Imported imported = Imported::Nothing;
+        m_core.runEvent([&] { imported = importFrom(file); });
+        if (imported == Imported::RestartDue)
+            restart();
     });
     return group;
 }
@@ -124,7 +128,7 @@ void MaintenancePage::exportTo(const QString& file) {
     }
 }
 
-bool MaintenancePage::importFrom(const QString& file) {
+MaintenancePage::Imported MaintenancePage::importFrom(const QString& file) {
     const CorePorts& ports = m_core.ports();
     const MainWindowState& state = m_core.state();
     const ImportChoice choice{m_importTariffs->isChecked(), m_importDiscounts->isChecked(),
@@ -133,7 +137,7 @@ bool MaintenancePage::importFrom(const QString& file) {
         importSettings(ports.store, file.toStdString(), choice, state.phonebook.entries, true);
     if (!result.written) {
         ports.dialogs.plainError("Az importálás nem történt meg:\n" + result.error);
-        return false;
+        return Imported::Nothing;
     }
     ports.log.AddProgramLogEntry(ProgramLog::Event, ImportedEventText);
     if (!result.plan.notes.empty())
@@ -143,10 +147,9 @@ bool MaintenancePage::importFrom(const QString& file) {
         state.session.connectionName.empty() ? state.session.lbKapcsNeve : state.session.connectionName;
     if (const std::string notice = importRestartNotice(connected, name); !notice.empty()) {
         ports.dialogs.plainNotice(notice);
-        return true;
+        return Imported::KeepRunning;
     }
-    restart();
-    return true;
+    return Imported::RestartDue;
 }
 
 void MaintenancePage::restart() {

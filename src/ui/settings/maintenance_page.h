@@ -24,8 +24,10 @@ public:
 
     // The export and the import with the file already chosen (the buttons ask for it first).
     void exportTo(const QString& file);
-    // False when nothing was imported. A restart ends the program and starts it again.
-    bool importFrom(const QString& file);
+    enum class Imported { Nothing, KeepRunning, RestartDue };
+    // RestartDue: the values are in, and no connection is up, so the program starts afresh
+    // (the button then closes it and starts it again).
+    Imported importFrom(const QString& file);
 
 protected:
     void showEvent(QShowEvent* event) override;
