@@ -25,6 +25,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -188,6 +189,25 @@ private slots:
         QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
                  QStringLiteral("\"Otthon\" kapcsolatról \"") + quantityCaption +
                      QStringLiteral("\" diagram megtekintve!"));
+    }
+
+    void anEndBeforeTheStartIsMovedToTheDayAfterTheStartAndTypingIsRefused() {
+        auto window = makeWindow();
+        auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+        auto* first = page->findChild<QDateEdit*>(QStringLiteral("DateTimePicker4"));
+        auto* last = page->findChild<QDateEdit*>(QStringLiteral("DateTimePicker3"));
+        QCOMPARE(first->date(), QDate(2004, 10, 25));
+        QCOMPARE(last->date(), QDate(2004, 11, 24));
+        QTest::keyClicks(last, QStringLiteral("1999"));
+        QCOMPARE(last->date(), QDate(2004, 11, 24));
+        // The arrow moves the year: the end falls before the start.
+        QTest::keyClick(last, Qt::Key_Down);
+        QCOMPARE(m_dialogs.shown().size(), std::size_t(1));
+        QCOMPARE(m_dialogs.shown()[0].kind, std::string("messageDialog"));
+        QCOMPARE(last->date(), QDate(2004, 10, 26));
+        QCOMPARE(m_store->ReadSettingQuiet("DiaVegDatum"), std::string("2004.10.26."));
+        QTest::keyClick(first, Qt::Key_Up);
+        QCOMPARE(m_store->ReadSettingQuiet("DiaKezdoDatum"), std::string("2005.10.25."));
     }
 
     void aDamagedLineIsSkippedAndTheWindowSaysSo() {
