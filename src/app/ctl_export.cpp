@@ -18,7 +18,9 @@ int exportCommand(CtlContext& ctx, const std::vector<std::string>& args) {
     const std::filesystem::path file = exportFileName(args[0]);
     const ExportResult result = exportSettings(ctx.store, file);
     for (const std::string& skipped : result.skipped)
-        ctx.err << "vonalorctl: left out, a line cannot carry it: " << skipped << "\n";
+        ctx.err << "vonalorctl: left out, a line cannot carry its text (a line break, a | or bytes that "
+                   "are not text): "
+                << skipped << "\n";
     if (!result.written) {
         ctx.err << "vonalorctl: " << result.error << "\n";
         return CtlFailure;

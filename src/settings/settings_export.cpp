@@ -92,17 +92,12 @@ std::string exportBytes(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [name, value] : values) {
         if (name == "Proba")
             continue;
-        std::string reason;
-        if (name.find_first_of("|\r\n") != std::string::npos ||
-            value.find_first_of("|\r\n") != std::string::npos)
-            reason = "line break or | in the value";
-        else if (name.empty())
-            reason = "empty name";
-        else if (!isValidUtf8(name) || !isValidUtf8(value))
-            reason = "not a text";
-        if (!reason.empty()) {
+        // A line break or a "|" would split the line elsewhere on reading; bytes that are not
+        // text cannot be written in either encoding.
+        if (name.empty() || name.find_first_of("|\r\n") != std::string::npos ||
+            value.find_first_of("|\r\n") != std::string::npos || !isValidUtf8(name) || !isValidUtf8(value)) {
             if (skipped)
-                skipped->push_back(name + ": " + reason);
+                skipped->push_back(name);
             continue;
         }
         text += name;

@@ -34,7 +34,7 @@ struct ExportResult {
 };
 // Writes every value of the program key except "Proba", in the store's order, replacing the
 // file as a whole. A value whose text holds a line break or a "|" cannot come back from a
-// line intact: it is left out and named in `skipped`.
+// line intact (nor one that is not text): it is left out and named in `skipped`.
 ExportResult exportSettings(SettingsStore& store, const std::filesystem::path& file);
 // The bytes of such a file for these values (and the values left out).
 std::string exportBytes(const std::vector<std::pair<std::string, std::string>>& values,

@@ -47,6 +47,7 @@ TEST_F(CtlExport, ExportAndImportCarryEveryValueIntoAFreshHome) {
     for (const std::string& line : expected)
         EXPECT_NE(std::find(after.begin(), after.end(), line), after.end()) << line;
     EXPECT_EQ(ctlIn(other, "get Proba").exitCode, 1);
+    EXPECT_EQ(ctl("export " + shellQuote((home / "nincs" / "ki.vlr").string())).exitCode, 1);
 }
 
 TEST_F(CtlExport, TheNoOptionsKeepTheGroupsOfTheConnectionsThatExistHere) {

@@ -67,7 +67,8 @@ TEST_F(SettingsExport, AValueALineCannotCarryIsLeftOutAndNamed) {
     store.WriteSetting("Vonal", "a|b");
     const ExportResult exported = exportSettings(store, home / "ki.vlr");
     ASSERT_TRUE(exported.written);
-    EXPECT_EQ(exported.skipped.size(), 2u);
+    EXPECT_EQ(exported.skipped, (std::vector<std::string>{"Sortores", "Vonal"}));
+    EXPECT_EQ(exported.values, values().size() - 2);
     EXPECT_EQ(readFile(home / "ki.vlr").find("Sortores"), std::string::npos);
     EXPECT_TRUE(readExportFile(home / "ki.vlr").ok());
 }

@@ -121,7 +121,8 @@ void MaintenancePage::exportTo(const QString& file) {
     }
     ports.log.AddProgramLogEntry(ProgramLog::Event, ExportedEventText);
     if (!result.skipped.empty()) {
-        std::string text = "Ezek az értékek nem férnek egy sorba, kimaradtak a mentésből:\n";
+        std::string text = "Ezek az értékek sortörést, | jelet vagy nem szöveges bájtokat tartalmaznak, "
+                           "ezért kimaradtak a mentésből:\n";
         for (const std::string& skipped : result.skipped)
             text += skipped + "\n";
         ports.dialogs.plainNotice(text);
