@@ -161,13 +161,12 @@ void MaintenancePage::restart() {
         arguments = QApplication::arguments().mid(1);
     std::vector<std::string> words;
     for (const QString& argument : arguments)
-        words.push_back(argument.toStdString());
+        words.push_back(argument.toLocal8Bit().toStdString());
     SettingsStore& store = m_core.ports().store;
     const QMetaObject::Connection afterClose =
         connect(qApp, &QCoreApplication::aboutToQuit, qApp,
-                [&store, executable = QApplication::applicationFilePath().toStdString(), words] {
-                    restartProgram(store, executable, words);
-                });
+                [&store, executable = QApplication::applicationFilePath().toLocal8Bit().toStdString(),
+                 words] { restartProgram(store, executable, words); });
     // A close the window refused leaves the program running, and no restart waiting.
     if (!window()->close())
         disconnect(afterClose);
