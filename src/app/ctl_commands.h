@@ -49,5 +49,7 @@ std::vector<CtlCommand> booksCommands();
 std::vector<CtlCommand> simulateCommands();
 std::vector<CtlCommand> monitorCommands();
 std::vector<CtlCommand> liveCommands();
+std::vector<CtlCommand> diagramCommands();
+std::vector<CtlCommand> exportCommands();
 
 } // namespace vonalor

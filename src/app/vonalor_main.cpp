@@ -19,6 +19,7 @@
 #include "ui/qt_sound.h"
 #include "ui/qt_timer_service.h"
 #include "ui/sim_system_windows.h"
+#include "ui/settings/maintenance_page.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -216,8 +217,13 @@ int main(int argc, char** argv) {
     // From the very start a termination signal is only noted; once the main window exists it
     // closes the program as the window's own close does (a signal before that ends it there).
     TerminationSignals::install();
+    // A restart after an import starts the program with the arguments it was given.
+    QStringList restartArguments;
+    for (int i = 1; i < argc; ++i)
+        restartArguments << QString::fromLocal8Bit(argv[i]);
     const std::string platformText = takePlatformOption(argc, argv);
     QApplication app(argc, argv);
+    app.setProperty(RestartArgumentsProperty, restartArguments);
     QApplication::setApplicationName(QStringLiteral("Vonalor"));
     QApplication::setApplicationVersion(QStringLiteral("1.3"));
     // The program lives on in the tray with no window shown; it ends when the main window closes.

@@ -25,7 +25,7 @@ namespace {
 std::vector<CtlCommand> allCommands() {
     std::vector<CtlCommand> commands;
     for (auto group : {settingsCommands, phonebookCommands, tariffCommands, booksCommands, simulateCommands,
-                       monitorCommands, liveCommands}) {
+                       monitorCommands, liveCommands, diagramCommands, exportCommands}) {
         for (CtlCommand& command : group())
             commands.push_back(std::move(command));
     }

@@ -3,8 +3,10 @@
 #include "platform/sim/sim_ras.h"
 #include "platform/sim/virtual_time.h"
 #include "platform/text_file.h"
+#include "settings/settings_export.h"
 #include "stats/books_file.h"
 #include "stats/daily_statistics.h"
+#include "stats/diagram_data.h"
 #include "tasks/list_view_file.h"
 #include "text/conversion_error.h"
 #include "text/cp1250.h"
@@ -107,10 +109,57 @@ void regionalTexts(std::string_view bytes) {
     digitsOnly(bytes);
 }
 
+void settingsExport(std::string_view bytes) {
+    const ExportFileRead read = parseExportFile(bytes);
+    expect(read.ok() || read.values.empty(), "values handed out of a file that was refused");
+    expect(!read.ok() || !read.values.empty(), "an accepted file without a value");
+    if (!read.ok())
+        return;
+    // What was read goes out and comes back the same, unless a name holds the separator.
+    std::vector<std::pair<std::string, std::string>> values;
+    bool separatorInName = false;
+    for (const ExportValue& value : read.values) {
+        expect(!value.name.empty() && value.text.find('|') == std::string::npos, "a line split wrongly");
+        separatorInName = separatorInName || value.name.find('|') != std::string::npos;
+        values.emplace_back(value.name, value.text);
+    }
+    const ExportFileRead again = parseExportFile(exportBytes(values));
+    if (!separatorInName && !(values.size() == 1 && values[0].first == "Proba")) {
+        expect(again.ok(), "an export of read values is refused");
+        std::size_t k = 0;
+        for (const auto& [name, text] : values) {
+            if (name == "Proba")
+                continue;
+            expect(k < again.values.size() && again.values[k].name == name && again.values[k].text == text,
+                   "a value changed by an export");
+            ++k;
+        }
+    }
+    const ImportPlan plan =
+        planImport(read, {false, true, false}, {"Otthon", "Otthon2", ""}, {"KiseroAblak"});
+    expect(plan.values.size() + plan.heldBack == read.values.size(), "a value neither written nor held back");
+}
+
+void diagramDaily(std::string_view bytes) {
+    const std::vector<std::string> lines = splitLines(decodeFileText(bytes));
+    const Date first{2004, 10, 20}, last{2004, 11, 20};
+    for (const DiagramQuantity quantity :
+         {DiagramQuantity::Cost, DiagramQuantity::Time, DiagramQuantity::Traffic}) {
+        const DiagramData data = diagramDataOfLines(lines, quantity, first, last);
+        expect(data.bars.size() + data.skipped.size() <= lines.size(), "more bars than lines");
+        expect(data.missingDays <= 32, "more days missing than the range has");
+        for (const DiagramBar& bar : data.bars)
+            expect(bar.day >= first && bar.day <= last && !bar.label.empty() && bar.value >= 0,
+                   "a bar outside the range or without a label");
+        diagramSkipText(data);
+    }
+}
+
 const std::vector<Target>& targets() {
     static const std::vector<Target> all{
-        {"list_view_file", listViewFile}, {"daily_line", dailyLine},     {"books_text", booksText},
-        {"sim_phonebook", simPhonebook},  {"sim_scenario", simScenario}, {"regional", regionalTexts},
+        {"list_view_file", listViewFile},    {"daily_line", dailyLine},      {"books_text", booksText},
+        {"sim_phonebook", simPhonebook},     {"sim_scenario", simScenario},  {"regional", regionalTexts},
+        {"settings_export", settingsExport}, {"diagram_data", diagramDaily},
     };
     return all;
 }

@@ -21,6 +21,8 @@ void booksText(std::string_view bytes);
 void simPhonebook(std::string_view bytes);
 void simScenario(std::string_view bytes);
 void regionalTexts(std::string_view bytes);
+void settingsExport(std::string_view bytes);
+void diagramDaily(std::string_view bytes);
 
 struct Target {
     const char* name; // also its seeds' folder

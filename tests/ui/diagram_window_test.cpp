@@ -1,0 +1,304 @@
+// The diagram page and its chart window, and the settings export group, on the offscreen
+// platform over a program core on virtual time.
+
+#include "core/program_core.h"
+#include "platform/browser.h"
+#include "platform/sim/recording_sound.h"
+#include "platform/sim/scripted_dialogs.h"
+#include "platform/sim/sim_ras.h"
+#include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_system.h"
+#include "platform/sim/virtual_time.h"
+#include "platform/sqlite_registry.h"
+#include "settings/installation.h"
+#include "settings/settings_store.h"
+#include "tasks/program_log.h"
+#include "ui/diagram_window.h"
+#include "ui/main_window.h"
+#include "ui/settings/diagram_page.h"
+#include "ui/settings/maintenance_page.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <fstream>
+#include <functional>
+#include <utility>
+
+using namespace vonalor;
+
+// Runs `look` on the chart window once it is shown (it is modal: the test waits inside its
+// event loop), then closes it.
+class WhenDiagramShown final : public QObject {
+public:
+    explicit WhenDiagramShown(std::function<void(TfrmDiagram*)> look) : m_look(std::move(look)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* diagram = dynamic_cast<TfrmDiagram*>(watched); diagram && m_look) {
+                QTimer::singleShot(0, diagram, [diagram, look = std::exchange(m_look, nullptr)] {
+                    look(diagram);
+                    diagram->close();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(TfrmDiagram*)> m_look;
+};
+
+class DiagramWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SqliteRegistry> m_registry;
+    std::unique_ptr<VirtualTime> m_time;
+    std::unique_ptr<ProgramLog> m_log;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SimRas> m_ras;
+    std::unique_ptr<SimAutostart> m_autostart;
+    SimSystemInfo m_system;
+    SimNet m_net;
+    RecordingShell m_shell;
+    MemoryBrowser m_browser;
+    RecordingSound m_sound;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<ProgramCore> m_core;
+
+    std::filesystem::path home() const { return m_dir->path().toStdString(); }
+
+    std::unique_ptr<TfrmVonalor> makeWindow() {
+        m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
+                                                         .programFolder = "/opt/vonalor",
+                                                         .clock = *m_time,
+                                                         .timers = *m_time,
+                                                         .store = *m_store,
+                                                         .log = *m_log,
+                                                         .dialogs = m_dialogs,
+                                                         .sound = m_sound,
+                                                         .ras = *m_ras,
+                                                         .autostart = *m_autostart,
+                                                         .system = m_system,
+                                                         .net = m_net,
+                                                         .shell = m_shell,
+                                                         .browser = m_browser});
+        return std::make_unique<TfrmVonalor>(*m_core,
+                                             [](const std::string& text) { qWarning("%s", text.c_str()); });
+    }
+    void writeFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(home() / name, std::ios::binary) << bytes;
+    }
+    static void pick(QComboBox* combo, int index) {
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+    }
+    static QList<qreal> barValues(QBarSeries* series) {
+        QList<qreal> values;
+        for (int i = 0; i < series->barSets().front()->count(); ++i)
+            values << series->barSets().front()->at(i);
+        return values;
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_registry = SqliteRegistry::open(home() / "registry.db");
+        provisionInstallation(*m_registry);
+        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
+        m_log = std::make_unique<ProgramLog>(*m_time);
+        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
+        m_ras = std::make_unique<SimRas>(home() / SimRas::FileName, *m_time);
+        m_autostart = std::make_unique<SimAutostart>(*m_registry, "/opt/vonalor");
+        m_dialogs.clear();
+    }
+    void cleanup() { m_core.reset(); }
+
+    void barsEqualTheDailyFileForEachQuantity_data() {
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<QList<qreal>>("values");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("Költség") << 0 << QList<qreal>{147.3, 0, 12.5}
+                                 << QStringList{QStringLiteral("147,3 Ft"), QStringLiteral("0 Ft"),
+                                                QStringLiteral("12,5 Ft")};
+        QTest::newRow("Időtartam") << 1 << QList<qreal>{41.26, 60.5, 0.08}
+                                   << QStringList{QStringLiteral("00:41:16"), QStringLiteral("01:00:30"),
+                                                  QStringLiteral("00:00:05")};
+        QTest::newRow("Fogadott Bájtok") << 2 << QList<qreal>{3.51, 0, 1}
+                                         << QStringList{QStringLiteral("3,51 Mbyte"),
+                                                        QStringLiteral("0 Mbyte"), QStringLiteral("1 Mbyte")};
+    }
+
+    void barsEqualTheDailyFileForEachQuantity() {
+        QFETCH(int, quantity);
+        QFETCH(QList<qreal>, values);
+        QFETCH(QStringList, labels);
+        writeFile("OtthonDiagram.ini", "2004.10.24.-[9](9){9}\r\n2004.10.25.-[147,3](41,26){3,51}\r\n"
+                                       "2004.10.26.-[0](60,5){0}\r\n2004.10.27.-[12,5](0,08){1}\r\n"
+                                       "2004.10.28.-[9](9){9}\r\n");
+        // After the first start, which sets the range to the next 30 days.
+        auto window = makeWindow();
+        m_store->WriteSetting("DiaKezdoDatum", "2004.10.25.");
+        m_store->WriteSetting("DiaVegDatum", "2004.10.27.");
+        auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+        auto* show = page->findChild<QPushButton*>(QStringLiteral("BitBtn20"));
+        QVERIFY(!show->isEnabled());
+        pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), quantity);
+        QVERIFY(show->isEnabled());
+
+        QList<qreal> shown;
+        QStringList shownLabels;
+        QString caption;
+        bool maximised = false;
+        WhenDiagramShown whenShown([&](TfrmDiagram* diagram) {
+            caption = diagram->windowTitle();
+            maximised = diagram->windowState().testFlag(Qt::WindowMaximized);
+            shown = barValues(diagram->series());
+            shownLabels =
+                qobject_cast<QBarCategoryAxis*>(diagram->chartView()->chart()->axes(Qt::Horizontal).front())
+                    ->categories();
+        });
+        QTest::mouseClick(show, Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("Vonalor Diagramm Otthon"));
+        QVERIFY(maximised);
+        QCOMPARE(shown.size(), values.size());
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(qFuzzyCompare(shown[i], values[i]), qPrintable(QString::number(shown[i])));
+        QCOMPARE(shownLabels, labels);
+        // Closed: the bars are gone, and the log says once what was looked at.
+        QCOMPARE(page->diagramWindow()->series(), nullptr);
+        const QString quantityCaption = QString::fromStdString(
+            std::string(diagramQuantityCaption(static_cast<DiagramQuantity>(quantity))));
+        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+                 QStringLiteral("\"Otthon\" kapcsolatról \"") + quantityCaption +
+                     QStringLiteral("\" diagram megtekintve!"));
+    }
+
+    void anEndBeforeTheStartIsMovedToTheDayAfterTheStartAndTypingIsRefused() {
+        auto window = makeWindow();
+        auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+        auto* first = page->findChild<QDateEdit*>(QStringLiteral("DateTimePicker4"));
+        auto* last = page->findChild<QDateEdit*>(QStringLiteral("DateTimePicker3"));
+        QCOMPARE(first->date(), QDate(2004, 10, 25));
+        QCOMPARE(last->date(), QDate(2004, 11, 24));
+        QTest::keyClicks(last, QStringLiteral("1999"));
+        QCOMPARE(last->date(), QDate(2004, 11, 24));
+        // The arrow moves the year: the end falls before the start.
+        QTest::keyClick(last, Qt::Key_Down);
+        QCOMPARE(m_dialogs.shown().size(), std::size_t(1));
+        QCOMPARE(m_dialogs.shown()[0].kind, std::string("messageDialog"));
+        QCOMPARE(last->date(), QDate(2004, 10, 26));
+        QCOMPARE(m_store->ReadSettingQuiet("DiaVegDatum"), std::string("2004.10.26."));
+        QTest::keyClick(first, Qt::Key_Up);
+        QCOMPARE(m_store->ReadSettingQuiet("DiaKezdoDatum"), std::string("2005.10.25."));
+    }
+
+    void aDamagedLineIsSkippedAndTheWindowSaysSo() {
+        writeFile("OtthonDiagram.ini", "2004.10.25.-[1](1){1}\r\nszemet\r\n2004.10.26.-[2](1){1}\r\n");
+        auto window = makeWindow();
+        m_store->WriteSetting("DiaKezdoDatum", "2004.10.25.");
+        m_store->WriteSetting("DiaVegDatum", "2004.10.26.");
+        auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+        pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), 0);
+        QString skipped;
+        int bars = -1;
+        WhenDiagramShown whenShown([&](TfrmDiagram* diagram) {
+            skipped = diagram->findChild<QLabel*>(QStringLiteral("lbKimaradt"))->text();
+            bars = diagram->series()->barSets().front()->count();
+        });
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("BitBtn20")), Qt::LeftButton);
+        QCOMPARE(bars, 2);
+        QCOMPARE(skipped, QStringLiteral("1 hibás sor kimaradt (2. sor)"));
+    }
+
+    void savingWritesADecodablePictureOfTheChartsSize() {
+        DiagramData data;
+        data.bars = {{{2004, 10, 25}, 147.3L, "147,3 Ft"}, {{2004, 10, 26}, 12, "12 Ft"}};
+        TfrmDiagram diagram;
+        diagram.showData("Vonalor Diagramm Otthon",
+                         "\"Otthon\" kapcsolat - Költség adat\n2004.10.25.-2004.10.26.", data,
+                         {false, true, true}, "", QStringLiteral("Otthon"));
+        diagram.resize(800, 500);
+        diagram.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diagram));
+        const QSize size = diagram.chartView()->size();
+        const QString base = m_dir->filePath(QStringLiteral("abc"));
+        QCOMPARE(diagram.saveChart(base), base + QStringLiteral(".bmp"));
+        QCOMPARE(diagram.saveChart(base + QStringLiteral(".png")), base + QStringLiteral(".png"));
+        for (const char* format : {"bmp", "png"}) {
+            QImageReader reader(base + QLatin1Char('.') + QLatin1String(format));
+            QCOMPARE(reader.format(), QByteArray(format));
+            const QImage picture = reader.read();
+            QVERIFY(!picture.isNull());
+            QCOMPARE(picture.size(), size);
+            // The sky blue bars are in the picture.
+            bool blue = false;
+            for (int y = 0; y < picture.height() && !blue; y += 2)
+                for (int x = 0; x < picture.width() && !blue; x += 2)
+                    blue = picture.pixelColor(x, y) == QColor::fromRgb(DiagramBarRgb);
+            QVERIFY(blue);
+        }
+    }
+
+    void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
+        auto window = makeWindow();
+        auto* page =
+            dynamic_cast<MaintenancePage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet16")));
+        auto* tariffs = page->findChild<QCheckBox*>(QStringLiteral("chbImportTarif"));
+        auto* discounts = page->findChild<QCheckBox*>(QStringLiteral("chbImportKedv"));
+        auto* totals = page->findChild<QCheckBox*>(QStringLiteral("chbImportKolt"));
+        window->show();
+        for (QCheckBox* box : {tariffs, discounts, totals}) {
+            if (box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton);
+        }
+        QTest::mouseClick(tariffs, Qt::LeftButton);
+        QTest::mouseClick(totals, Qt::LeftButton);
+        QCOMPARE(m_store->ReadSettingQuiet("ImportParameter"), std::string("101"));
+
+        const QString exported = m_dir->filePath(QStringLiteral("ki"));
+        page->exportTo(exported);
+        QVERIFY(QFile::exists(exported + QStringLiteral(".vlr")));
+        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+                 QStringLiteral("Adatok exportálva!"));
+
+        writeFile("rossz.vlr", "KiseroAblak|0\r\nnem sor\r\n");
+        const std::string before = m_store->ReadSettingQuiet("KiseroAblak");
+        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("rossz.vlr"))),
+                 MaintenancePage::Imported::Nothing);
+        QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), before);
+        QVERIFY(m_dialogs.shown().back().text.find("2. sor") != std::string::npos);
+        QCOMPARE(m_store->ReadSettingQuiet("Ujraindit") == "1", false);
+
+        // A good file goes in whole; with no connection up the program is due to start afresh.
+        writeFile("jo.vlr", "KiseroAblak|7\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
+        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("jo.vlr"))),
+                 MaintenancePage::Imported::RestartDue);
+        QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_store->ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
+        QCOMPARE(m_store->ReadSettingQuiet("OtthonKedvErteke"), std::string("0")); // the discounts box is off
+        QCOMPARE(m_store->ReadSettingQuiet("Ujraindit"), std::string("1"));
+        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+                 QStringLiteral("Adatok importálva!"));
+    }
+};
+
+QTEST_MAIN(DiagramWindowTest)
+#include "diagram_window_test.moc"
