@@ -103,7 +103,7 @@ DiagramPage::DiagramPage(ProgramCore& core, QWidget* parent)
 DiagramPage::~DiagramPage() = default;
 
 QWidget* DiagramPage::buildRangeGroup() {
-    auto* group = namedGroup(QStringLiteral("Időintervallum a diagramhoz"), this, "GroupBox12");
+    auto* group = namedGroup(QStringLiteral("Időintervallum a diagramhoz"), this, "GroupBoxDiaIdo");
     auto* form = new QFormLayout(group);
     m_first = dateField(group, "DateTimePicker4");
     m_last = dateField(group, "DateTimePicker3");
