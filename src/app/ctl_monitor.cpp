@@ -184,7 +184,7 @@ std::vector<CtlCommand> monitorCommands() {
         {"monitor", "[--sim-script FILE] [--stop-after SECONDS]",
          "watch and book connections without windows, a status line at each change (every second of a "
          "session), until Ctrl+C",
-         0, 4, monitor},
+         0, 4, monitor, CtlHome::Creates},
     };
 }
 
