@@ -86,16 +86,6 @@ bool recordExists(CtlContext& ctx, const std::string& connection) {
                .status == Registry::Status::Found;
 }
 
-// The period's hours, minutes and seconds as the program shows them; whole seconds in JSON
-// (null when a part is not a number).
-CtlField periodTime(const std::string& hours, const std::string& minutes, const std::string& seconds) {
-    const auto h = Regional::hungarian().parseInt64(hours);
-    const auto m = Regional::hungarian().parseInt64(minutes);
-    const auto s = Regional::hungarian().parseInt64(seconds);
-    return {"seconds", hours + ":" + minutes + ":" + seconds,
-            h && m && s ? std::to_string(*h * 3600 + *m * 60 + *s) : "null"};
-}
-
 int totals(CtlContext& ctx, const std::vector<std::string>& args) {
     const std::vector<std::string> words = parseWords("totals", args, {});
     if (words.size() > 1)
@@ -111,7 +101,7 @@ int totals(CtlContext& ctx, const std::vector<std::string>& args) {
         }
         auto value = [&](const char* suffix) { return ctx.store.ReadSettingQuiet(name + suffix); };
         output.row({CtlField::text("name", name), CtlField::number("sessions", value("KapcsSzama")),
-                    periodTime(value("OsszOra"), value("OsszPerc"), value("OsszMPerc")),
+                    CtlField::duration("seconds", value("OsszOra"), value("OsszPerc"), value("OsszMPerc")),
                     CtlField::number("cost", value("OsszKoltseg")),
                     CtlField::number("sent", value("KuldottBajt")),
                     CtlField::number("received", value("FogadottBajt"))});

@@ -87,8 +87,14 @@ CtlField CtlField::integer(std::string name, std::int64_t value) {
     return {std::move(name), std::to_string(value), std::to_string(value)};
 }
 
-CtlField CtlField::seconds(std::string name, std::int64_t value, std::string shown) {
-    return {std::move(name), std::move(shown), std::to_string(value)};
+CtlField CtlField::duration(std::string name, const std::string& hours, const std::string& minutes,
+                            const std::string& seconds) {
+    const Regional& regional = Regional::hungarian();
+    const auto h = regional.parseInt64(hours);
+    const auto m = regional.parseInt64(minutes);
+    const auto s = regional.parseInt64(seconds);
+    return {std::move(name), hours + ":" + minutes + ":" + seconds,
+            h && m && s ? std::to_string(*h * 3600 + *m * 60 + *s) : "null"};
 }
 
 CtlField CtlField::date(std::string name, const Date& date) {
@@ -127,6 +133,8 @@ void CtlOutput::row(const std::vector<CtlField>& fields) {
             }
         }
         m_out << "\n";
+        if (m_shape == Shape::Lines)
+            m_out.flush();
         return;
     }
     std::string object = "{";
@@ -135,6 +143,8 @@ void CtlOutput::row(const std::vector<CtlField>& fields) {
     object += "}";
     if (m_shape == Shape::One)
         m_out << object << "\n";
+    else if (m_shape == Shape::Lines)
+        m_out << object << std::endl;
     else
         m_out << (m_rows == 0 ? "[\n  " : ",\n  ") << object;
     ++m_rows;

@@ -29,8 +29,10 @@ struct CtlField {
     // (a dot, no separators); null there when the text is not a number.
     static CtlField number(std::string name, const std::string& text);
     static CtlField integer(std::string name, std::int64_t value);
-    // A count of seconds, shown as the program shows it ("12:05:17").
-    static CtlField seconds(std::string name, std::int64_t value, std::string shown);
+    // Hours, minutes and seconds as the program keeps them, shown as "12:05:17", in JSON as
+    // whole seconds (null when a part is not a number).
+    static CtlField duration(std::string name, const std::string& hours, const std::string& minutes,
+                             const std::string& seconds);
     // Shown as YYYY.MM.DD., in JSON as YYYY-MM-DD.
     static CtlField date(std::string name, const Date& date);
     // Each item a field of its own in the text; an array in JSON.
@@ -46,11 +48,12 @@ std::string jsonString(const std::string& text);
 std::string rawNumber(const std::string& text);
 
 // Prints a command's rows. Rows: a JSON array of objects (empty: []); One: a single object, for
-// a command that prints one answer. The JSON is closed by finish() or at the end of the scope,
+// a command that prints one answer; Lines: one object a line, each line flushed as it comes, for
+// a command that runs until it is stopped. The JSON is closed by finish() or at the end of the scope,
 // so a command that stops half-way still leaves a whole document.
 class CtlOutput {
 public:
-    enum class Shape { Rows, One };
+    enum class Shape { Rows, One, Lines };
 
     explicit CtlOutput(CtlContext& ctx, Shape shape = Shape::Rows, std::string separator = "\t");
     ~CtlOutput();

@@ -1,6 +1,7 @@
 // vonalorctl as a command-line tool: help and version, exit codes, a data home a query never
 // makes, the escaped `values`, and the JSON of every command that prints data, read back.
 
+#include "child_process.h"
 #include "test_support.h"
 
 #include "settings/connection_record.h"
@@ -231,12 +232,30 @@ TEST_F(CtlJson, EveryPrintingCommandGivesJsonWithRawValues) {
         EXPECT_EQ(result.exitCode, 0) << c.arguments;
         EXPECT_EQ(result.out, c.expected + "\n") << c.arguments;
     }
-}
-
-TEST_F(CtlJson, TheDefaultOutputStaysAsItWas) {
+    // Without --json the output stays as it was.
     EXPECT_EQ(runCtl(home.path(), "totals").out, "Otthon\t3\t12:05:17\t4325,5\t215304\t3000000000\n");
     EXPECT_EQ(runCtl(home.path(), "daily Otthon --from 2004.10.25. --to 2004.10.25.").out,
               "2004.10.25.\t147,3\t41,26\t3,51\n");
+}
+
+// The period total and the bill go on from the record's 4325,5.
+TEST_F(CtlJson, ASimulatedSessionGivesItsDisplaysAsJson) {
+    const CommandResult result =
+        json("simulate Otthon --at '2004.10.20. 9:00:00' --seconds 2 --fee 20", "[len(d), d[0]]");
+    EXPECT_EQ(result.out, R"([2, {"bill": 4345.6, "cost": 20.1, "seconds": 8, "state": "Csatlakoztatva", )"
+                          R"("title": "Csatlakoztatva : Otthon  -  Percdíj : 6", "total": 4345.6}])"
+                          "\n");
+}
+
+// The monitor runs until it is stopped: one JSON object a line, each line as it comes.
+TEST(CtlMonitorJson, EachStatusLineIsAJsonObjectOfItsOwn) {
+    TempHome home;
+    CtlChild child({"--home", home.path().string(), "--json", "monitor", "--stop-after", "60"});
+    EXPECT_EQ(child.readLine(), R"({"state": "Nincs Kapcsolat", "connection": "", "seconds": 0, "cost": 0, )"
+                                R"("sent": 0, "received": 0})"
+                                "\n");
+    ::kill(child.pid, SIGINT);
+    EXPECT_EQ(child.finish(), 0);
 }
 
 } // namespace
