@@ -1,6 +1,7 @@
 // vonalorctl: the books (period totals, daily statistics, session log).
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "platform/text_file.h"
 #include "settings/connection_record.h"
 #include "settings/settings_store.h"
@@ -91,6 +92,7 @@ int totals(CtlContext& ctx, const std::vector<std::string>& args) {
         throw CtlUsageError{"totals takes at most one CONNECTION, got " + std::to_string(words.size())};
     const std::vector<std::string> connections = words.empty() ? ctx.platform.ras().entries() : words;
     int result = CtlOk;
+    CtlOutput output(ctx);
     for (const std::string& name : connections) {
         if (!recordExists(ctx, name)) {
             ctx.err << "vonalorctl: " << name << " has no connection record\n";
@@ -98,9 +100,11 @@ int totals(CtlContext& ctx, const std::vector<std::string>& args) {
             continue;
         }
         auto value = [&](const char* suffix) { return ctx.store.ReadSettingQuiet(name + suffix); };
-        ctx.out << name << "\t" << value("KapcsSzama") << "\t" << value("OsszOra") << ":" << value("OsszPerc")
-                << ":" << value("OsszMPerc") << "\t" << value("OsszKoltseg") << "\t" << value("KuldottBajt")
-                << "\t" << value("FogadottBajt") << "\n";
+        output.row({CtlField::text("name", name), CtlField::number("sessions", value("KapcsSzama")),
+                    CtlField::duration("seconds", value("OsszOra"), value("OsszPerc"), value("OsszMPerc")),
+                    CtlField::number("cost", value("OsszKoltseg")),
+                    CtlField::number("sent", value("KuldottBajt")),
+                    CtlField::number("received", value("FogadottBajt"))});
     }
     return result;
 }
@@ -125,6 +129,7 @@ int daily(CtlContext& ctx, const std::vector<std::string>& args) {
     if (!reportedRead(ctx, file, readBooksLines(file, lines)))
         return CtlFailure;
     int result = CtlOk;
+    CtlOutput output(ctx);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto line = parseDailyLine(lines[i]);
         if (!line) {
@@ -135,8 +140,9 @@ int daily(CtlContext& ctx, const std::vector<std::string>& args) {
         }
         if (line->date < from || to < line->date)
             continue;
-        ctx.out << line->dateText << "\t" << line->cost << "\t" << line->minutes << "\t" << line->megabytes
-                << "\n";
+        output.row({CtlField::date("date", line->date).shownAs(line->dateText),
+                    CtlField::number("cost", line->cost), CtlField::number("minutes", line->minutes),
+                    CtlField::number("megabytes", line->megabytes)});
     }
     return result;
 }
@@ -162,8 +168,9 @@ int printLog(CtlContext& ctx, const std::vector<std::string>& args) {
     std::string bytes;
     if (!reportedRead(ctx, file, readBooksBytes(file, bytes)))
         return CtlFailure;
+    CtlOutput output(ctx);
     for (const std::string& line : splitLines(decodeFileText(bytes)))
-        ctx.out << line << "\n";
+        output.row({CtlField::text("line", line)});
     return CtlOk;
 }
 

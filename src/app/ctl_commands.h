@@ -21,6 +21,7 @@ struct CtlContext {
     ProgramLog& log;
     std::ostream& out;
     std::ostream& err;
+    bool json = false; // --json: print through CtlOutput as JSON
 };
 
 inline constexpr int CtlOk = 0;
@@ -32,6 +33,13 @@ struct CtlUsageError {
     std::string message;
 };
 
+// What a command needs of the data home. A query never creates one: it finds it or fails.
+enum class CtlHome {
+    Reads,   // an existing data home
+    Creates, // made when missing (a command that stores something)
+    None,    // none at all: it runs on a private scratch home
+};
+
 struct CtlCommand {
     std::string name;
     std::string synopsis; // arguments as the help text shows them
@@ -39,6 +47,7 @@ struct CtlCommand {
     std::size_t minArgs = 0;
     std::size_t maxArgs = 0;
     std::function<int(CtlContext&, const std::vector<std::string>&)> run;
+    CtlHome home = CtlHome::Reads;
 };
 
 // Each group of commands lives in its own ctl_*.cpp.

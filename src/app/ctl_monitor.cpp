@@ -1,6 +1,7 @@
 // vonalorctl monitor: the program core without windows, on the real clock, in the foreground.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/control_answers.h"
 #include "core/data_home.h"
 #include "core/program_core.h"
@@ -49,7 +50,7 @@ constexpr std::int64_t LongestStopAfterSeconds = 10LL * 365 * 24 * 3600;
 // The monitor's output: state, name, duration, cost, bytes sent and received, tab-separated.
 class StatusLines final : public CoreView {
 public:
-    StatusLines(const ProgramCore& core, std::ostream& out) : m_core(core), m_out(out) {}
+    StatusLines(const ProgramCore& core, CtlOutput& out) : m_core(core), m_out(out) {}
 
     void changed(Aspects aspects) override {
         if ((aspects & ~(Aspect::Traffic | Aspect::Tray)) == 0)
@@ -62,13 +63,18 @@ public:
                           ":" + s.duration.lbPerc + ":" + s.duration.lbMPerc + "\t" + s.cost.lbJelenKoltseg;
         if (key == m_last)
             return;
-        m_out << key << "\t" << s.session.lbBajtKuld << "\t" << s.session.lbBajtFogad << std::endl;
+        m_out.row({CtlField::text("state", s.session.lbKapcsAllap),
+                   CtlField::text("connection", m_core.connectionActive() ? s.session.lbKapcsNeve : ""),
+                   CtlField::duration("seconds", s.duration.lbOra, s.duration.lbPerc, s.duration.lbMPerc),
+                   CtlField::number("cost", s.cost.lbJelenKoltseg),
+                   CtlField::number("sent", s.session.lbBajtKuld),
+                   CtlField::number("received", s.session.lbBajtFogad)});
         m_last = std::move(key);
     }
 
 private:
     const ProgramCore& m_core;
-    std::ostream& m_out;
+    CtlOutput& m_out;
     std::string m_last;
 };
 
@@ -144,7 +150,8 @@ int monitor(CtlContext& ctx, const std::vector<std::string>& args) {
 
     // A status line whenever the session changes (every second while one is up), told by the
     // core: idle nothing wakes the program for it.
-    StatusLines lines(core, ctx.out);
+    CtlOutput output(ctx, CtlOutput::Shape::Lines);
+    StatusLines lines(core, output);
     core.setView(&lines);
     Timer* stop = nullptr;
     if (stopAfter) {
@@ -194,7 +201,7 @@ std::vector<CtlCommand> monitorCommands() {
         {"monitor", "[--sim-script FILE] [--stop-after SECONDS]",
          "watch and book connections without windows, a status line at each change (every second of a "
          "session), until Ctrl+C",
-         0, 4, monitor},
+         0, 4, monitor, CtlHome::Creates},
     };
 }
 

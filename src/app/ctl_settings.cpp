@@ -1,6 +1,7 @@
 // vonalorctl: settings and list files.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/data_home.h"
 #include "platform/atomic_file.h"
 #include "settings/settings_store.h"
@@ -35,16 +36,32 @@ int printList(CtlContext& ctx, const std::filesystem::path& file, bool programLo
     const auto rows = readListFile(ctx, file);
     if (!rows)
         return CtlFailure;
+    CtlOutput output(ctx);
     for (const ListRow& row : *rows) {
         if (programLog)
-            ctx.out << row.caption << "\t" << row.imageIndex;
+            output.row({CtlField::text("time", row.caption), CtlField::integer("icon", row.imageIndex),
+                        CtlField::list("texts", row.subItems)});
         else
-            ctx.out << row.imageIndex << "\t" << row.caption;
-        for (const std::string& sub : row.subItems)
-            ctx.out << "\t" << sub;
-        ctx.out << "\n";
+            output.row({CtlField::integer("image", row.imageIndex), CtlField::text("caption", row.caption),
+                        CtlField::list("subItems", row.subItems)});
     }
     return CtlOk;
+}
+
+// A value's text on one line: the separator and line breaks are escaped, and so the escape.
+std::string escapedValue(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '|')
+            out += {'\\', c};
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -59,7 +76,7 @@ std::vector<CtlCommand> settingsCommands() {
                  ctx.err << "vonalorctl: no setting named " << args[0] << "\n";
                  return CtlFailure;
              }
-             ctx.out << result.text << "\n";
+             CtlOutput(ctx, CtlOutput::Shape::One).row({CtlField::text("text", result.text)});
              return CtlOk;
          }},
         {"set", "NAME TEXT", "store a setting", 2, 2,
@@ -76,12 +93,15 @@ std::vector<CtlCommand> settingsCommands() {
                  return CtlFailure;
              }
              return CtlOk;
-         }},
-        {"values", "", "every setting in creation order, as name|text lines", 0, 0,
+         },
+         CtlHome::Creates},
+        {"values", "", "every setting in creation order, as name|text lines (\\| \\n \\r \\\\ escaped)", 0, 0,
          [](CtlContext& ctx, const std::vector<std::string>&) {
+             CtlOutput output(ctx, CtlOutput::Shape::Rows, "|");
              for (const auto& [name, text] :
                   ctx.platform.registry().values(RegistryRoot::LocalMachine, ProgramKey))
-                 ctx.out << name << "|" << text << "\n";
+                 output.row({CtlField::text("name", name).shownAs(escapedValue(name)),
+                             CtlField::text("text", text).shownAs(escapedValue(text))});
              return CtlOk;
          }},
         {"program-log", "", "the program log file: time stamp, icon, text (tab-separated)", 0, 0,
@@ -89,9 +109,8 @@ std::vector<CtlCommand> settingsCommands() {
              return printList(ctx, ctx.home / ProgramLogFileName, true);
          }},
         {"dump-list", "FILE", "any list file: image number, caption, sub-items (tab-separated)", 1, 1,
-         [](CtlContext& ctx, const std::vector<std::string>& args) {
-             return printList(ctx, args[0], false);
-         }},
+         [](CtlContext& ctx, const std::vector<std::string>& args) { return printList(ctx, args[0], false); },
+         CtlHome::None},
     };
 }
 

@@ -2,6 +2,7 @@
 // time, on a copy of the data home.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/data_home.h"
 #include "core/program_core.h"
 #include "core/startup.h"
@@ -107,21 +108,23 @@ SimulateOptions parseSimulate(const std::vector<std::string>& args) {
 // Prints the displays after every K-th counted second.
 class SimulationView final : public CoreView {
 public:
-    SimulationView(ProgramCore& core, std::ostream& out, std::int64_t every)
+    SimulationView(ProgramCore& core, CtlOutput& out, std::int64_t every)
         : m_core(core), m_out(out), m_every(every) {}
 
     void changed(Aspects aspects) override {
         if (!has(aspects, Aspect::SecondCounted) || ++m_ticks % m_every != 0)
             return;
         const MainWindowState& s = m_core.state();
-        m_out << s.duration.lbOra << ":" << s.duration.lbPerc << ":" << s.duration.lbMPerc << "\t"
-              << s.session.lbKapcsAllap << "\t" << s.cost.lbJelenKoltseg << "\t" << s.totals.lbOsszKoltseg
-              << "\t" << s.totals.lbszamla << "\t" << s.window.windowTitle << "\n";
+        m_out.row(
+            {CtlField::duration("seconds", s.duration.lbOra, s.duration.lbPerc, s.duration.lbMPerc),
+             CtlField::text("state", s.session.lbKapcsAllap), CtlField::number("cost", s.cost.lbJelenKoltseg),
+             CtlField::number("total", s.totals.lbOsszKoltseg), CtlField::number("bill", s.totals.lbszamla),
+             CtlField::text("title", s.window.windowTitle)});
     }
 
 private:
     ProgramCore& m_core;
-    std::ostream& m_out;
+    CtlOutput& m_out;
     std::int64_t m_every;
     std::int64_t m_ticks = 0;
 };
@@ -227,7 +230,8 @@ int simulate(CtlContext& ctx, const std::vector<std::string>& args) {
             failed = true;
     });
     ProgramCore core(sim.ports(store, log));
-    SimulationView view(core, ctx.out, options.every);
+    CtlOutput output(ctx);
+    SimulationView view(core, output, options.every);
     core.setView(&view);
     core.runEvent([&] { core.FormCreate(); });
     if (options.book)

@@ -1,6 +1,7 @@
 // vonalorctl: the tariff engine's commands.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/data_home.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -101,6 +102,21 @@ CostArguments costArguments(const std::vector<std::string>& args) {
     return parsed;
 }
 
+// A connection the store has a record or a tariff of, as the program would have made them.
+bool connectionKnown(CtlContext& ctx, const std::string& connection) {
+    const auto has = [&](const std::string& suffix) {
+        return ctx.platform.registry()
+                   .read(RegistryRoot::LocalMachine, ProgramKey, connection + suffix)
+                   .status == Registry::Status::Found;
+    };
+    for (const char* suffix : {"KapcsSzama", "HetKozDelelott", "HetKozDelutan", "HetKozEjjel",
+                               "HetVegDelelott", "HetVegDelutan", "HetVegEjjel"}) {
+        if (has(suffix))
+            return true;
+    }
+    return false;
+}
+
 // Every word reaches costArguments, which says what is wrong with a surplus one.
 constexpr std::size_t AnyCount = std::numeric_limits<std::size_t>::max();
 
@@ -111,8 +127,14 @@ int cost(CtlContext& ctx, const std::vector<std::string>& args) {
     timeArgument("--to", *parsed.to);
     // As if the connection were active and the clock showed that date and the span's start.
     const FixedClock clock(DateTime{date, from});
+    if (!connectionKnown(ctx, *parsed.connection)) {
+        ctx.err << "vonalorctl: there is no connection named " << *parsed.connection << "\n";
+        return CtlFailure;
+    }
     try {
-        ctx.out << IntervalCost(ctx.store, *parsed.connection, clock, *parsed.from, *parsed.to) << "\n";
+        const std::string price =
+            IntervalCost(ctx.store, *parsed.connection, clock, *parsed.from, *parsed.to);
+        CtlOutput(ctx, CtlOutput::Shape::One).row({CtlField::number("cost", price)});
     } catch (const TariffValueError& e) {
         ctx.err << "vonalorctl: a tariff of " << e.connection() << " is not a number: " << e.valueName()
                 << "=" << e.text() << "\n";
@@ -391,15 +413,19 @@ std::vector<CtlCommand> tariffCommands() {
          "adds a cost and an online time to CONNECTION's period totals", 1, AnyCount, adjust},
         {"easter", "YEAR", "the date of Easter Sunday the holiday calendar uses", 1, 1,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
-             ctx.out << Regional::hungarian().formatDate(EasterSunday(yearArgument(args[0]))) << "\n";
+             CtlOutput(ctx, CtlOutput::Shape::One)
+                 .row({CtlField::date("date", EasterSunday(yearArgument(args[0])))});
              return CtlOk;
-         }},
+         },
+         CtlHome::None},
         {"holidays", "YEAR", "the ten public holidays of a year in calendar order", 1, 1,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
+             CtlOutput output(ctx);
              for (const Date& day : holidaysOfYear(yearArgument(args[0])))
-                 ctx.out << Regional::hungarian().formatDate(day) << "\n";
+                 output.row({CtlField::date("date", day)});
              return CtlOk;
-         }},
+         },
+         CtlHome::None},
         // The moment may come as one quoted word or as date and time apart.
         {"tariff-name", "\"YYYY.MM.DD. H:MM:SS\"", "the tariff in force at that moment", 1, 2,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
@@ -413,9 +439,11 @@ std::vector<CtlCommand> tariffCommands() {
                  throw CtlUsageError{"tariff-name takes a moment of the form \"YYYY.MM.DD. H:MM:SS\" "
                                      "(\"2006.03.15. 10:00:00\"), not '" +
                                      moment + "'"};
-             ctx.out << CurrentTariffName(DateTime{*date, *time}) << "\n";
+             CtlOutput(ctx, CtlOutput::Shape::One)
+                 .row({CtlField::text("tariff", CurrentTariffName(DateTime{*date, *time}))});
              return CtlOk;
-         }},
+         },
+         CtlHome::None},
     };
 }
 

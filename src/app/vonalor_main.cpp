@@ -22,16 +22,20 @@
 #include "ui/settings/maintenance_page.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sys/stat.h>
@@ -188,24 +192,124 @@ private:
     bool m_homeTightened;
 };
 
-// Qt takes "--platform" for its own window system plugin; ours names the backends, so it is
-// taken out before Qt sees the arguments.
-std::string takePlatformOption(int& argc, char** argv) {
-    std::string value = "sim";
+constexpr const char* UsageLine = "Usage: vonalor [OPTION]...";
+
+constexpr const char* HelpText =
+    "Monitor of dial-up and other remote-access Internet connections: from the\n"
+    "system tray it watches the connections and measures their time, traffic and\n"
+    "cost, keeps the books of each billing period and runs the scheduled tasks.\n"
+    "\n"
+    "Options:\n"
+    "      --home=DIR          the data home (else $VONALOR_HOME, else\n"
+    "                          $XDG_DATA_HOME/vonalor)\n"
+    "      --platform=KIND     sim (default: the built-in simulator of connections)\n"
+    "                          or linux (the system's own)\n"
+    "      --answer-dialogs    show no dialogs: print each to standard error and take\n"
+    "                          its default answer (scripted runs)\n"
+    "      --sim-script=FILE   drive the simulator's connections from a scenario file\n"
+    "  -h, --help              display this help and exit\n"
+    "  -V, --version           output version information and exit\n"
+    "\n"
+    "The window system's own options (-style, -platform, -display ...) go to Qt.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  if OK (also when a copy already runs on the same data home),\n"
+    "  1  if the data home cannot be used or data could not be written,\n"
+    "  2  if the command line is wrong.\n";
+
+struct CommandLine {
+    std::optional<std::string> home;
+    PlatformKind platform = PlatformKind::Sim;
+    bool answerDialogs = false;
+    std::optional<std::string> simScript;
+};
+
+int usage(const std::string& problem) {
+    std::cerr << "vonalor: " << problem << "\n"
+              << UsageLine << "\nTry 'vonalor --help' for more information.\n";
+    return 2;
+}
+
+// Qt's own options, left in argv for QApplication: those that take a value, then the flags.
+bool isQtOption(const std::string& arg, bool& takesValue) {
+    static const char* const valued[] = {
+        "-platform",    "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+        "-qwindowicon", "-qwindowtitle",       "-session",       "-style",  "-stylesheet",
+        "-display",     "-geometry",           "-title",         "-name"};
+    static const char* const flags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    const std::string name = arg.substr(0, arg.find('='));
+    for (const char* option : valued) {
+        if (name == option) {
+            takesValue = name.size() == arg.size();
+            return true;
+        }
+    }
+    takesValue = false;
+    return std::find(std::begin(flags), std::end(flags), arg) != std::end(flags);
+}
+
+// Reads the command line before any window system is touched, so --help, --version and a
+// wrong option work without a display. What is ours is taken out of argv; Qt's options stay.
+std::optional<CommandLine> readCommandLine(int& argc, char** argv, int& exitCode) {
+    CommandLine line;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--platform" && i + 1 < argc) {
-            value = argv[++i];
-        } else if (arg.rfind("--platform=", 0) == 0) {
-            value = arg.substr(11);
-        } else {
+        auto value = [&](const std::string& name) -> std::optional<std::string> {
+            if (arg.rfind(name + "=", 0) == 0)
+                return arg.substr(name.size() + 1);
+            if (arg == name && i + 1 < argc)
+                return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        auto isOption = [&](const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; };
+        bool qtValue = false;
+        if (arg == "-h" || arg == "--help" || arg == "-?") {
+            std::cout << UsageLine << "\n" << HelpText;
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (arg == "-V" || arg == "-v" || arg == "--version") {
+            std::cout << "vonalor (Vonalor) " VONALOR_VERSION "\n";
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (isOption("--home")) {
+            line.home = value("--home");
+            // An empty folder name is a slip (an unset variable), never the default home.
+            if (!line.home || line.home->empty()) {
+                exitCode = usage("--home needs a folder");
+                return std::nullopt;
+            }
+        } else if (isOption("--platform")) {
+            // Qt's "-platform" names its window system plugin; ours, with two dashes, the backends.
+            const auto text = value("--platform");
+            const auto kind = text ? parsePlatformKind(*text) : std::nullopt;
+            if (!kind) {
+                exitCode = usage("--platform takes sim or linux");
+                return std::nullopt;
+            }
+            line.platform = *kind;
+        } else if (arg == "--answer-dialogs") {
+            line.answerDialogs = true;
+        } else if (isOption("--sim-script")) {
+            line.simScript = value("--sim-script");
+            if (!line.simScript || line.simScript->empty()) {
+                exitCode = usage("--sim-script needs a file");
+                return std::nullopt;
+            }
+        } else if (isQtOption(arg, qtValue)) {
             argv[kept++] = argv[i];
+            if (qtValue && i + 1 < argc)
+                argv[kept++] = argv[++i];
+        } else {
+            exitCode = usage(arg.rfind('-', 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg);
+            return std::nullopt;
         }
     }
     argc = kept;
     argv[argc] = nullptr;
-    return value;
+    return line;
 }
 
 } // namespace
@@ -221,49 +325,36 @@ int main(int argc, char** argv) {
     QStringList restartArguments;
     for (int i = 1; i < argc; ++i)
         restartArguments << QString::fromLocal8Bit(argv[i]);
-    const std::string platformText = takePlatformOption(argc, argv);
+    int exitCode = 0;
+    const std::optional<CommandLine> line = readCommandLine(argc, argv, exitCode);
+    if (!line)
+        return exitCode;
+    const std::filesystem::path home = resolveDataHome(line->home);
+    // The program makes its data home, but only the last folder of a --home: a mistyped path
+    // is refused instead of made.
+    std::error_code ec;
+    if (line->home && !std::filesystem::exists(home, ec) &&
+        !std::filesystem::is_directory(home.parent_path(), ec)) {
+        std::cerr << "vonalor: " << home.string() << ": the folder " << home.parent_path().string()
+                  << " does not exist\n";
+        return 1;
+    }
+
     QApplication app(argc, argv);
     app.setProperty(RestartArgumentsProperty, restartArguments);
     QApplication::setApplicationName(QStringLiteral("Vonalor"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    QApplication::setApplicationVersion(QStringLiteral(VONALOR_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("hu.vonalor.Vonalor"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("vonalor"), QIcon(QStringLiteral(":/vonalor.svg"))));
+    // The window system's own dialogs (file chooser, colour picker, standard buttons) in
+    // Hungarian, as the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     // The program lives on in the tray with no window shown; it ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Vonalor: monitor for dial-up and other remote-access Internet connections."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption homeOption(
-        QStringLiteral("home"),
-        QStringLiteral("Data home (else $VONALOR_HOME, else $XDG_DATA_HOME/vonalor)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption platformOption(QStringLiteral("platform"),
-                                            QStringLiteral("Platform backends: sim (default) or linux."),
-                                            QStringLiteral("KIND"), QStringLiteral("sim"));
-    const QCommandLineOption answerOption(
-        QStringLiteral("answer-dialogs"),
-        QStringLiteral(
-            "Show no dialogs: print each to standard error and take its default answer (scripted runs)."));
-    const QCommandLineOption scriptOption(
-        QStringLiteral("sim-script"),
-        QStringLiteral("Drive the simulator's connections from a scenario file (with --platform sim)."),
-        QStringLiteral("FILE"));
-    parser.addOption(scriptOption);
-    parser.addOption(homeOption);
-    parser.addOption(platformOption);
-    parser.addOption(answerOption);
-    parser.process(app);
-
-    const auto kind = parsePlatformKind(platformText);
-    if (!kind) {
-        std::cerr << "vonalor: --platform takes sim or linux\n";
-        return 2;
-    }
-    std::optional<std::string> homeText;
-    if (parser.isSet(homeOption))
-        homeText = parser.value(homeOption).toStdString();
-    const std::filesystem::path home = resolveDataHome(homeText);
 
     std::string error;
     std::vector<std::filesystem::path> tightened;
@@ -271,11 +362,11 @@ int main(int argc, char** argv) {
         std::cerr << "vonalor: " << error << "\n";
         return 1;
     }
-    std::unique_ptr<Platform> platform = makePlatform(*kind, home, &error);
+    std::unique_ptr<Platform> platform = makePlatform(line->platform, home, &error);
     if (!platform) {
         std::cerr << "vonalor: " << error << "\n";
         // Started from a menu there is no terminal: the reason is shown in a window too.
-        if (!parser.isSet(answerOption))
+        if (!line->answerDialogs)
             QMessageBox::critical(nullptr, QStringLiteral("Vonalor"),
                                   QStringLiteral("Az adatmappa nem használható, a program nem indul el:\n") +
                                       QString::fromStdString(error));
@@ -283,8 +374,8 @@ int main(int argc, char** argv) {
     }
     provisionInstallation(platform->registry());
     installSounds(home);
-    if (parser.isSet(scriptOption)) {
-        const std::string file = parser.value(scriptOption).toStdString();
+    if (line->simScript) {
+        const std::string& file = *line->simScript;
         switch (loadScenarioFile(*platform, file, &error)) {
         case ScenarioLoad::Loaded:
             break;
@@ -304,7 +395,7 @@ int main(int argc, char** argv) {
     SettingsStore store(platform->registry(), log);
 
     std::unique_ptr<Dialogs> dialogs;
-    if (parser.isSet(answerOption)) {
+    if (line->answerDialogs) {
         auto scripted = std::make_unique<ScriptedDialogs>();
         scripted->setEcho([](const ScriptedDialogs::Shown& shown) {
             std::cerr << "vonalor: dialog \"" << shown.caption << "\": " << shown.text << " -> answer "

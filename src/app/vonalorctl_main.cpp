@@ -5,6 +5,7 @@
 #include "core/data_home.h"
 #include "platform/registry.h"
 #include "platform/sim/scripted_dialogs.h"
+#include "platform/temporary_folder.h"
 #include "settings/installation.h"
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
@@ -32,39 +33,101 @@ std::vector<CtlCommand> allCommands() {
     return commands;
 }
 
+// Words wrapped to lines of at most `width` columns (counted in code points), each line after
+// the first indented by `indent`.
+std::string wrapped(const std::string& text, std::size_t firstColumn, std::size_t indent,
+                    std::size_t width = 80) {
+    auto columns = [](const std::string& word) {
+        std::size_t count = 0;
+        for (const char c : word)
+            count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return count;
+    };
+    std::string out;
+    std::size_t column = firstColumn;
+    std::istringstream words(text);
+    std::string word;
+    bool lineEmpty = true;
+    while (words >> word) {
+        // An optional part "[--fee TEXT]" stays on one line.
+        for (std::string more; word.starts_with('[') && !word.ends_with(']') && words >> more;)
+            word += " " + more;
+        if (!lineEmpty && column + 1 + columns(word) > width) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += " ";
+            ++column;
+        }
+        out += word;
+        column += columns(word);
+        lineEmpty = false;
+    }
+    return out;
+}
+
+constexpr const char* UsageLine = "Usage: vonalorctl [OPTION]... COMMAND [ARGS]";
+
 std::string usageText(const std::vector<CtlCommand>& commands) {
     std::ostringstream text;
-    text << "Usage: vonalorctl [--home DIR] [--platform sim|linux] COMMAND [ARGS]\n\nCommands:\n";
+    text << UsageLine << "\n"
+         << "Print and change the data of Vonalor, the monitor of dial-up Internet\n"
+            "connections: its settings, books and logs, the tariff engine's prices, the\n"
+            "platform's phonebook; simulate a session or watch the connections without\n"
+            "windows.\n\n"
+            "Commands:\n";
+    // The summary goes on its own line under a long synopsis, so no line passes 80 columns.
     for (const CtlCommand& command : commands) {
         const std::string head = command.name + (command.synopsis.empty() ? "" : " " + command.synopsis);
-        if (head.size() > 26)
-            text << "  " << head << "\n  " << std::string(27, ' ') << command.summary << "\n";
+        if (head.size() > 24)
+            text << "  " << wrapped(head, 2, 6) << "\n"
+                 << std::string(26, ' ') << wrapped(command.summary, 26, 26);
         else
-            text << "  " << std::left << std::setw(26) << head << " " << command.summary << "\n";
+            text << "  " << std::left << std::setw(24) << head << wrapped(command.summary, 26, 26);
+        text << "\n";
     }
     text << "\nOptions:\n"
-            "  --home DIR        data home (else $VONALOR_HOME, else $XDG_DATA_HOME/vonalor)\n"
-            "  --platform KIND   sim (default) or linux\n"
-            "  -h, --help        this text\n";
+            "      --home=DIR        the data home (else $VONALOR_HOME, else\n"
+            "                        $XDG_DATA_HOME/vonalor); a command that only reads needs\n"
+            "                        an existing one\n"
+            "      --platform=KIND   sim (default) or linux\n"
+            "      --json            print the data as JSON, with raw numbers (a dot as the\n"
+            "                        decimal separator, no thousands separators, times in\n"
+            "                        seconds, dates as YYYY-MM-DD)\n"
+            "  -h, --help            display this help and exit\n"
+            "  -V, --version         output version information and exit\n"
+            "\nExit status:\n"
+            "  0  if OK,\n"
+            "  1  if the command failed (a missing data home or file, a value that cannot be\n"
+            "     read, a store that cannot be written),\n"
+            "  2  if the command line is wrong.\n";
     return text.str();
+}
+
+std::string versionText() {
+    return "vonalorctl (Vonalor) " VONALOR_VERSION "\n";
 }
 
 int usage(const std::string& problem) {
     if (!problem.empty())
         std::cerr << "vonalorctl: " << problem << "\n";
-    std::cerr << "Usage: vonalorctl [--home DIR] [--platform sim|linux] COMMAND [ARGS] (see --help)\n";
+    std::cerr << UsageLine << "\nTry 'vonalorctl --help' for more information.\n";
     return CtlUsage;
 }
 
 struct Options {
     std::optional<std::string> home;
     PlatformKind platform = PlatformKind::Sim;
+    bool json = false;
     std::vector<std::string> words;
 };
 
 std::optional<Options> parseOptions(int argc, char** argv, const std::vector<CtlCommand>& commands,
                                     int& exitCode) {
     Options options;
+    bool literal = false; // after "--" every word is an argument
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](const std::string& name) -> std::optional<std::string> {
@@ -75,15 +138,26 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::vector<Ctl
                 return std::string(argv[++i]);
             return std::nullopt;
         };
-        if (!options.words.empty()) {
-            options.words.push_back(arg); // after the command everything is its arguments
+        if (literal) {
+            options.words.push_back(arg);
+        } else if (arg == "--") {
+            literal = true;
+        } else if (arg == "--json") {
+            options.json = true; // anywhere on the line: no command has a --json of its own
+        } else if (!options.words.empty()) {
+            options.words.push_back(arg); // after the command everything else is its arguments
         } else if (arg == "-h" || arg == "--help") {
             std::cout << usageText(commands);
             exitCode = CtlOk;
             return std::nullopt;
+        } else if (arg == "-V" || arg == "--version") {
+            std::cout << versionText();
+            exitCode = CtlOk;
+            return std::nullopt;
         } else if (arg == "--home" || arg.rfind("--home=", 0) == 0) {
             options.home = value("--home");
-            if (!options.home) {
+            if (!options.home || options.home->empty()) {
+                // An empty folder name is a slip (an unset variable), never the default home.
                 exitCode = usage("--home needs a folder");
                 return std::nullopt;
             }
@@ -107,6 +181,25 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::vector<Ctl
         return std::nullopt;
     }
     return options;
+}
+
+// The data home a command works on; false (the reason on standard error) when it cannot have
+// it. A query finds the home or fails; a command that stores makes the home, but only the last
+// folder of a --home, so a mistyped path is not made silently.
+bool findDataHome(const CtlCommand& command, const Options& options, std::filesystem::path& home) {
+    std::error_code ec;
+    if (command.home == CtlHome::Reads && !std::filesystem::is_directory(home, ec)) {
+        std::cerr << "vonalorctl: no data home at " << home.string()
+                  << " (vonalor, vonalorctl set or vonalorctl monitor makes it)\n";
+        return false;
+    }
+    if (command.home == CtlHome::Creates && options.home && !std::filesystem::exists(home, ec) &&
+        !std::filesystem::is_directory(home.parent_path(), ec)) {
+        std::cerr << "vonalorctl: " << home.string() << ": the folder " << home.parent_path().string()
+                  << " does not exist\n";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -133,7 +226,21 @@ int main(int argc, char** argv) {
     if (arguments.size() < command->minArgs || arguments.size() > command->maxArgs)
         return usage("usage: vonalorctl " + command->name + " " + command->synopsis);
 
-    const std::filesystem::path home = resolveDataHome(options->home);
+    // A command that needs no data home runs on a scratch one, so a query leaves nothing behind.
+    std::unique_ptr<TemporaryFolder> scratch;
+    std::filesystem::path home;
+    if (command->home == CtlHome::None) {
+        scratch = std::make_unique<TemporaryFolder>("vonalorctl");
+        home = scratch->path();
+        if (home.empty()) {
+            std::cerr << "vonalorctl: cannot make a temporary folder\n";
+            return CtlFailure;
+        }
+    } else {
+        home = resolveDataHome(options->home);
+        if (!findDataHome(*command, *options, home))
+            return CtlFailure;
+    }
     std::string error;
     std::vector<std::filesystem::path> tightened;
     if (!prepareDataHome(home, &error, &tightened)) {
@@ -160,8 +267,14 @@ int main(int argc, char** argv) {
         }
         ProgramLog log(platform->clock());
         SettingsStore store(platform->registry(), log);
-        CtlContext context{home, *platform, store, log, std::cout, std::cerr};
-        return command->run(context, arguments);
+        CtlContext context{home, *platform, store, log, std::cout, std::cerr, options->json};
+        const int code = command->run(context, arguments);
+        // Output that did not arrive (a full disk, a closed pipe) is a failure, not a success.
+        if (!std::cout.flush()) {
+            std::cerr << "vonalorctl: cannot write the output\n";
+            return CtlFailure;
+        }
+        return code;
     } catch (const CtlUsageError& e) {
         return usage(e.message);
     } catch (const ConversionError& e) {

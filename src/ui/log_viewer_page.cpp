@@ -58,20 +58,20 @@ LogViewerPage::LogViewerPage(std::filesystem::path home, Dialogs& dialogs, Sound
 LogViewerPage::~LogViewerPage() = default;
 
 void LogViewerPage::buildFindDialog() {
-    // The platform's find dialog: modeless, English like every platform dialog.
+    // The platform's find dialog: modeless, in the language of the rest of the program.
     m_findDialog = new QDialog(this);
     m_findDialog->setObjectName(QStringLiteral("FindDialog1"));
-    m_findDialog->setWindowTitle(QStringLiteral("Find"));
+    m_findDialog->setWindowTitle(QStringLiteral("Keresés"));
     m_findDialog->setModal(false);
     auto* layout = new QHBoxLayout(m_findDialog);
-    auto* label = new QLabel(QStringLiteral("Fi&nd what:"), m_findDialog);
+    auto* label = new QLabel(QStringLiteral("&Keresett szöveg:"), m_findDialog);
     m_findText = new QLineEdit(m_findDialog);
     m_findText->setObjectName(QStringLiteral("FindText"));
     label->setBuddy(m_findText);
-    auto* next = new QPushButton(QStringLiteral("&Find Next"), m_findDialog);
+    auto* next = new QPushButton(QStringLiteral("&Következő"), m_findDialog);
     next->setObjectName(QStringLiteral("FindNext"));
     next->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), m_findDialog);
+    auto* cancel = new QPushButton(QStringLiteral("Mégse"), m_findDialog);
     cancel->setObjectName(QStringLiteral("Cancel"));
     layout->addWidget(label);
     layout->addWidget(m_findText, 1);

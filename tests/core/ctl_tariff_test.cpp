@@ -52,6 +52,7 @@ TEST_F(CtlTariff, ABrokenTariffIsNamedWithItsTextAndExitsOne) {
     EXPECT_EQ(ctl(saturday).out, "");
     EXPECT_EQ(ctlErrors(saturday).out,
               "vonalorctl: a tariff of Otthon is not a number: OtthonHetVegDelutan=4.5\n");
+    ASSERT_EQ(ctl("set MunkaHetKozDelutan 4").exitCode, 0); // a connection with one tariff
     EXPECT_EQ(ctlErrors("cost Munka --date 2004.10.20. --from 10:00:00 --to 10:00:01").out,
               "vonalorctl: a tariff of Munka is not a number: MunkaHetKozDelelott=\n");
 }

@@ -22,7 +22,7 @@ TEST_F(CtlTest, ValuesListsTheProgramKeyInCreationOrder) {
     ctl("set Masodik 'a|b'");
     ctl("set elso 3");
     const std::string out = ctl("values").out;
-    EXPECT_NE(out.find("ElsoInditas|1\nElso|3\nMasodik|a|b\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ElsoInditas|1\nElso|3\nMasodik|a\\|b\n"), std::string::npos) << out;
 }
 
 TEST_F(CtlTest, ListFilesArePrintedTabSeparated) {

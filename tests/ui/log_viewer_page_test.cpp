@@ -12,6 +12,7 @@
 #include "ui/log_viewer_page.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,6 +92,18 @@ private slots:
         QCOMPARE(button("BitBtn7")->text(), QStringLiteral("Korábbi napló megnyitása"));
         QCOMPARE(button("BitBtn21")->text(), QStringLiteral("Keresés a naplóban"));
         QCOMPARE(m_page->findDialog()->objectName(), QStringLiteral("FindDialog1"));
+    }
+
+    void theFindDialogSpeaksHungarian() {
+        QDialog* dialog = m_page->findDialog();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Keresés"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("FindNext"))->text(),
+                 QStringLiteral("&Következő"));
+        QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("Cancel"))->text(), QStringLiteral("Mégse"));
+        QStringList labels;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            labels << label->text();
+        QCOMPARE(labels, QStringList{QStringLiteral("&Keresett szöveg:")});
     }
 
     void refreshShowsTheLogDecoded() {
