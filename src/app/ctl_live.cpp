@@ -2,6 +2,7 @@
 // the data home (its books then see what happens), else straight through the platform.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/control_answers.h"
 #include "platform/clock.h"
 #include "platform/control_socket.h"
@@ -16,6 +17,41 @@
 namespace vonalor {
 
 namespace {
+
+// The status text ("name\tvalue" lines, or the no-connection line) as it is, or with --json as
+// one object of raw values: durations in seconds, amounts and counts as plain numbers.
+void printStatus(CtlContext& ctx, const std::string& text) {
+    if (!ctx.json) {
+        ctx.out << text;
+        return;
+    }
+    std::string object = "{\"connected\": ";
+    object += text.rfind(NoConnectionText, 0) == 0 ? "false" : "true";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, tab);
+        std::string value = line.substr(tab + 1);
+        std::string json;
+        if (name == "duration" && value.size() == 8) {
+            json = CtlField::duration(name, value.substr(0, 2), value.substr(3, 2), value.substr(6, 2)).json;
+        } else if (name == "cost" || name == "received" || name == "sent" || name == "speed") {
+            value = value.substr(0, value.rfind(' ')); // the unit goes: the name says it
+            json = rawNumber(value).empty() ? "null" : rawNumber(value);
+        } else {
+            json = jsonString(value);
+        }
+        object += ", " + jsonString(name) + ": " + json;
+    }
+    ctx.out << object << "}\n";
+}
 
 // The running program's answer, printed; nullopt when no program runs on the home.
 std::optional<int> throughRunningProgram(CtlContext& ctx, const ControlRequest& request) {
@@ -41,24 +77,36 @@ bool simulatorWithoutProgram(CtlContext& ctx) {
 }
 
 int status(CtlContext& ctx, const std::vector<std::string>&) {
-    if (const auto code = throughRunningProgram(ctx, {"status"}))
-        return *code;
+    std::string error;
+    if (const auto reply = askRunningProgram(ctx.home, {"status"}, &error)) {
+        if (reply->status != 0) {
+            ctx.err << reply->text;
+            return reply->status;
+        }
+        printStatus(ctx, reply->text);
+        return CtlOk;
+    }
+    if (!error.empty()) {
+        ctx.err << "vonalorctl: " << error << "\n";
+        return CtlFailure;
+    }
     // No program watches: what the platform reports of its first connection.
     Ras& ras = ctx.platform.ras();
     const auto connections = ras.activeConnections();
     if (connections.empty()) {
-        ctx.out << NoConnectionText << "\n";
+        printStatus(ctx, std::string(NoConnectionText) + "\n");
         return CtlOk;
     }
     const RasConnection& first = connections.front();
     const Regional& regional = Regional::hungarian();
     const std::uint16_t state = ras.connectStatus(first.handle);
     const RasStatistics stats = ras.statistics(first.handle);
-    ctx.out << "state\t" << (state == rasstate::Connected ? "Csatlakoztatva" : "Kapcsolódás...") << "\n"
-            << "entry\t" << first.entryName << "\n"
-            << "received\t" << regional.groupDigits(stats.bytesReceived) << " byte\n"
-            << "sent\t" << regional.groupDigits(stats.bytesSent) << " byte\n"
-            << "speed\t" << regional.groupDigits(stats.speed) << " bps\n";
+    printStatus(ctx, std::string("state\t") +
+                         (state == rasstate::Connected ? "Csatlakoztatva" : "Kapcsolódás...") + "\n" +
+                         "entry\t" + first.entryName + "\n" + "received\t" +
+                         regional.groupDigits(stats.bytesReceived) + " byte\n" + "sent\t" +
+                         regional.groupDigits(stats.bytesSent) + " byte\n" + "speed\t" +
+                         regional.groupDigits(stats.speed) + " bps\n");
     return CtlOk;
 }
 

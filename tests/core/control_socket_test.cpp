@@ -90,6 +90,14 @@ TEST(ControlSocketTest, TheCommandLineSeesAndDrivesTheRunningMonitor) {
     EXPECT_NE(status.out.find("entry\tOtthon\n"), std::string::npos);
     EXPECT_NE(status.out.find("cost\t"), std::string::npos);
     EXPECT_NE(status.out.find("speed\t53 333 bps\n"), std::string::npos);
+    // For scripts: the same as raw values.
+    const CommandResult json = runCtl(home.path(), "--json status");
+    EXPECT_EQ(json.out.rfind("{\"connected\": true, \"state\": \"Csatlakoztatva\", \"entry\": \"Otthon\", "
+                             "\"duration\": ",
+                             0),
+              0u)
+        << json.out;
+    EXPECT_NE(json.out.find("\"speed\": 53333}"), std::string::npos) << json.out;
 
     const struct {
         const char* arguments;

@@ -133,7 +133,8 @@ TEST_F(InstallTree, BashCompletesCommandsOptionsAndConnections) {
         const char* expected;
     } cases[] = {
         {shellQuote(ctl) + " to", "totals"},
-        {shellQuote(ctl) + " ta", "tariff-name"},
+        {shellQuote(ctl) + " tariff-", "tariff-name"},
+        {shellQuote(ctl) + " sta", "status"},
         {shellQuote(ctl) + " --js", "--json"},
         {shellQuote(ctl) + " --platform l", "linux"},
         {shellQuote(ctl) + " daily Otthon --f", "--from"},
