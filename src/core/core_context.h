@@ -31,6 +31,19 @@ public:
                                 const std::string& fallback) = 0;
     // The view, told of everything so far, for a call that opens a window or lets events run.
     virtual CoreView* settledView() = 0;
+    // An action's first step in the window's help mode: the hint is shown instead and the action
+    // stops (true); otherwise a hint still shown is closed.
+    bool helpInstead(bool helpMode, const char* hint) {
+        CoreView* view = settledView();
+        if (helpMode) {
+            if (view)
+                view->showHintBubble(hint);
+            return true;
+        }
+        if (view)
+            view->closeHintBubble();
+        return false;
+    }
     // Dialling and hanging up, for the rooms that do it for the user (tasks, downloads, hotkeys).
     virtual RasOutcome dial(const std::string& entry, DialVariant variant) = 0;
     // False when no connection was up.

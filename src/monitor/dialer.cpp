@@ -15,20 +15,8 @@ Dialer::Dialer(const CorePorts& ports, CoreContext& core, DialState& state, cons
     : m_ports(ports), m_core(core), m_state(state), m_session(session), m_window(window),
       m_hideToTray(std::move(hideToTray)) {}
 
-bool Dialer::helpShown(const char* hint) {
-    CoreView* view = m_core.settledView();
-    if (m_window.helpMode) {
-        if (view)
-            view->showHintBubble(hint);
-        return true;
-    }
-    if (view)
-        view->closeHintBubble();
-    return false;
-}
-
 RasOutcome Dialer::dial(const std::string& entry, DialVariant variant) {
-    if (helpShown("A kiválasztott kapcsolat tárcsázása!"))
+    if (m_core.helpInstead(m_window.helpMode, "A kiválasztott kapcsolat tárcsázása!"))
         return RasOutcome::failed();
     if (entry.empty())
         return RasOutcome::failed("Nincs kapcsolat kiválasztva.");
@@ -82,7 +70,7 @@ void Dialer::TimerTarcsazasVarTimer() {
 }
 
 bool Dialer::hangUp() {
-    if (helpShown("Az aktív kapcsolat megbontása!!"))
+    if (m_core.helpInstead(m_window.helpMode, "Az aktív kapcsolat megbontása!!"))
         return false;
     if (m_session.connectionHandle == 0)
         return false;

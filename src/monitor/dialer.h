@@ -38,8 +38,6 @@ public:
     static constexpr int HangUpWaitMs = 3000;
 
 private:
-    bool helpShown(const char* hint);
-
     const CorePorts& m_ports;
     CoreContext& m_core;
     DialState& m_state;

@@ -46,18 +46,6 @@ void PhonebookEditor::load() {
     m_state.helyetesitChecked = m_ports.store.ReadSetting(setting::Helyetesit) == "1";
 }
 
-bool PhonebookEditor::helpShown(const char* hint) {
-    CoreView* view = m_core.settledView();
-    if (m_window.helpMode) {
-        if (view)
-            view->showHintBubble(hint);
-        return true;
-    }
-    if (view)
-        view->closeHintBubble();
-    return false;
-}
-
 void PhonebookEditor::beep() {
     m_ports.sound.messageBeep(0x00);
 }
@@ -67,7 +55,7 @@ void PhonebookEditor::select(const std::string& entry) {
 }
 
 void PhonebookEditor::BitBtn1Click() {
-    if (helpShown("Válassza ki a kapcsolatot tulajdonságai megtekintéséhez!"))
+    if (m_core.helpInstead(m_window.helpMode, "Válassza ki a kapcsolatot tulajdonságai megtekintéséhez!"))
         return;
     m_state.editing.clear();
     if (!m_state.selected.empty())
@@ -164,7 +152,8 @@ std::string PhonebookEditor::propertiesEntry() {
 }
 
 void PhonebookEditor::BitBtn8Click() {
-    if (helpShown("Az aktív vagy a kiválasztott kapcsolat tulajdonságait állíthatja be!"))
+    if (m_core.helpInstead(m_window.helpMode,
+                           "Az aktív vagy a kiválasztott kapcsolat tulajdonságait állíthatja be!"))
         return;
     const std::string entry = propertiesEntry();
     if (entry.empty())

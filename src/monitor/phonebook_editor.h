@@ -47,7 +47,6 @@ public:
     void Label64Click();
 
 private:
-    bool helpShown(const char* hint);
     void loadEntry(const std::string& entry);
     // The entry the properties are for; empty when the request ends here.
     std::string propertiesEntry();
