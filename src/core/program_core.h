@@ -15,6 +15,7 @@
 #include "stats/period_totals.h"
 #include "tariff/discount_settings.h"
 #include "tariff/running_cost.h"
+#include "tasks/task_runner.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +110,9 @@ public:
     }
     void playAllowanceSound() { m_discount.playAllowanceSound(); }
 
+    // The scheduled tasks, the countdown window and the power actions.
+    TaskRunner& tasks() { return m_tasks; }
+
     bool connectionActive() const { return m_watch.active(); }
     // True once something could not be written or booked in this run (the command line's exit
     // status says so).
@@ -177,6 +181,7 @@ private:
     RunningCost m_cost;
     DiscountSettings m_discount;
     PeriodTotals m_totals;
+    TaskRunner m_tasks;
     CompanionFigures m_companion;
     TrayStatus m_tray;
     std::unique_ptr<SessionBooks> m_books;
