@@ -48,5 +48,6 @@ std::vector<CtlCommand> phonebookCommands();
 std::vector<CtlCommand> booksCommands();
 std::vector<CtlCommand> simulateCommands();
 std::vector<CtlCommand> monitorCommands();
+std::vector<CtlCommand> tasksCommands();
 
 } // namespace vonalor

@@ -25,7 +25,7 @@ namespace {
 std::vector<CtlCommand> allCommands() {
     std::vector<CtlCommand> commands;
     for (auto group : {settingsCommands, phonebookCommands, tariffCommands, booksCommands, simulateCommands,
-                       monitorCommands}) {
+                       monitorCommands, tasksCommands}) {
         for (CtlCommand& command : group())
             commands.push_back(std::move(command));
     }
