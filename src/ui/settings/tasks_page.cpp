@@ -56,8 +56,8 @@ TasksPage::TasksPage(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSh
     connect(m_list, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_menu->popup(m_list->viewport()->mapToGlobal(at)); });
 
-    m_editor = new TaskEditor(core, this);
-    m_countdown = new CountdownWindow(core, this);
+    m_editor = std::make_unique<TaskEditor>(core);
+    m_countdown = std::make_unique<CountdownWindow>(core);
     selectionChanged();
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/page.h"
 
+#include <memory>
+
 class QMenu;
 class QPushButton;
 class QTreeWidget;
@@ -25,8 +27,8 @@ public:
     void load(const MainWindowState& state) override;
     void render(const MainWindowState& state, Aspects aspects) override;
 
-    TaskEditor* editor() const { return m_editor; }
-    CountdownWindow* countdown() const { return m_countdown; }
+    TaskEditor* editor() const { return m_editor.get(); }
+    CountdownWindow* countdown() const { return m_countdown.get(); }
 
     // BitBtn9, BitBtn10, BitBtn11 and their menu items.
     void newTask();
@@ -48,8 +50,10 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_editItem = nullptr;
     QAction* m_deleteItem = nullptr;
-    TaskEditor* m_editor = nullptr;
-    CountdownWindow* m_countdown = nullptr;
+    // Windows of their own, as in the behaviour: not children of the main window, whose
+    // controls carry the same names (BitBtn1, BitBtn2).
+    std::unique_ptr<TaskEditor> m_editor;
+    std::unique_ptr<CountdownWindow> m_countdown;
     ListRows m_shown;
 };
 
