@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +69,9 @@ TaskEditor::TaskEditor(ProgramCore& core, QWidget* parent) : QDialog(parent), m_
     m_time->setDisplayFormat(QStringLiteral("H:mm:ss"));
     m_sessionCost = costField(triggerGroup, "edJelKapcsKolt");
     m_totalCost = costField(triggerGroup, "edOsszKapcsKolt");
+    for (QWidget* field : {static_cast<QWidget*>(m_time), static_cast<QWidget*>(m_sessionCost),
+                           static_cast<QWidget*>(m_totalCost)})
+        field->installEventFilter(this);
     triggerGrid->addWidget(m_time, 0, 1);
     triggerGrid->addWidget(m_sessionCost, 1, 1);
     triggerGrid->addWidget(m_totalCost, 2, 1);
@@ -325,6 +329,20 @@ void TaskEditor::confirm() {
         return;
     }
     accept();
+}
+
+bool TaskEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const int trigger = watched == m_time          ? 0
+                            : watched == m_sessionCost ? 1
+                            : watched == m_totalCost   ? 2
+                                                       : -1;
+        if (trigger >= 0 && m_triggers[trigger]->isEnabled()) {
+            m_triggers[trigger]->setChecked(true);
+            triggerChosen(static_cast<TaskTrigger>(trigger));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TaskEditor::done(int result) {

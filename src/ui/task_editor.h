@@ -40,6 +40,8 @@ public:
 
 protected:
     void done(int result) override;
+    // A click into the time picker or a cost field chooses that field's condition.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void actionChosen(int index);

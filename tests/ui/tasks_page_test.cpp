@@ -222,6 +222,20 @@ private slots:
         QVERIFY(in<QRadioButton>(editor(), "RadioButton2")->isEnabled());
     }
 
+    void aClickIntoAFieldChoosesItsCondition() {
+        editor()->prepareNew();
+        editor()->show();
+        chooseAction(TaskAction::PowerOff);
+        QTest::mouseClick(in<QLineEdit>(editor(), "edOsszKapcsKolt"), Qt::LeftButton);
+        QVERIFY(in<QRadioButton>(editor(), "RadioButton3")->isChecked());
+        QVERIFY(!in<QLineEdit>(editor(), "edJelKapcsKolt")->isEnabled());
+        QVERIFY(!in<QTimeEdit>(editor(), "DateTimePicker1")->isEnabled());
+        QTest::keyClicks(in<QLineEdit>(editor(), "edOsszKapcsKolt"), QStringLiteral("75"));
+        click(editor(), "BitBtn1");
+        QCOMPARE(rowTexts(0).mid(1, 2),
+                 (QStringList{QStringLiteral("Ha az aktív kapcsolat összköltsége"), QStringLiteral("75")}));
+    }
+
     void theSecondsBoxIsWrittenAtOnceEvenWhenCancelled() {
         editor()->prepareNew();
         editor()->show();
