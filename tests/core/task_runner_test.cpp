@@ -102,6 +102,17 @@ TEST_F(TaskTest, RepeatsMoveOnFromTodayAcrossMidnightMonthAndYearEnds) {
     }
 }
 
+TEST_F(TaskTest, TheRunnerSleepsWithoutTasksAndWakesOnWholeSecondsWithThem) {
+    start();
+    Timer& runner = core->timer(TimerId::Feladatok);
+    EXPECT_TRUE(runner.coarse());
+    EXPECT_TRUE(runner.dormant());
+    ASSERT_TRUE(tasks().addTask(draft(TaskAction::OpenPage, {10, 0, 0}, "http://a.hu")));
+    EXPECT_FALSE(runner.dormant());
+    ASSERT_TRUE(tasks().removeTask(0));
+    EXPECT_TRUE(runner.dormant());
+}
+
 TEST_F(TaskTest, ATaskWhoseDateHasPassedNeverRuns) {
     start();
     ASSERT_TRUE(tasks().addTask(
