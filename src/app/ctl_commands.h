@@ -60,5 +60,6 @@ std::vector<CtlCommand> monitorCommands();
 std::vector<CtlCommand> liveCommands();
 std::vector<CtlCommand> diagramCommands();
 std::vector<CtlCommand> exportCommands();
+std::vector<CtlCommand> tasksCommands();
 
 } // namespace vonalor

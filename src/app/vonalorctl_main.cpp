@@ -26,7 +26,7 @@ namespace {
 std::vector<CtlCommand> allCommands() {
     std::vector<CtlCommand> commands;
     for (auto group : {settingsCommands, phonebookCommands, tariffCommands, booksCommands, simulateCommands,
-                       monitorCommands, liveCommands, diagramCommands, exportCommands}) {
+                       monitorCommands, liveCommands, diagramCommands, exportCommands, tasksCommands}) {
         for (CtlCommand& command : group())
             commands.push_back(std::move(command));
     }

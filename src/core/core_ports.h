@@ -10,6 +10,8 @@ class Browser;
 class Clock;
 class Dialogs;
 class Net;
+class Power;
+class Programs;
 class ProgramLog;
 class Ras;
 class Shell;
@@ -35,6 +37,8 @@ struct CorePorts {
     Net& net;
     Shell& shell;
     Browser& browser;
+    Power& power;
+    Programs& programs;
 };
 
 } // namespace vonalor

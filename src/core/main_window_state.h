@@ -214,8 +214,14 @@ struct BrowserState {
     std::vector<std::string> blockedList;
 };
 
+// The task list and the countdown window (TfrmFigyelmeztet).
 struct TaskState {
     ListRows list;
+    std::string warningAction; // "bont", "kikapcs" or "hiber": what the countdown does
+    bool countdownShown = false;
+    std::string countdownLabel1, countdownLabel2; // what is about to happen, the seconds left
+    bool proceedOnClose = true;                   // closing with "hiber" starts the hibernation
+    std::vector<std::string> waitingWarnings;     // countdowns asked for while one was shown
 };
 
 struct MainWindowState {

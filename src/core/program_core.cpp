@@ -62,6 +62,8 @@ ProgramCore::ProgramCore(CorePorts ports)
       m_totals(m_ports, m_state.totals, m_state.session, m_state.costs),
       m_costsView(m_ports, *this, m_state.costs, m_state.session, m_state.phonebook),
       m_tariffEditor(m_ports, *this, m_state.tariffs), m_adjustment(m_ports, *this, m_state.adjustment),
+      m_tasks(m_ports, *this, m_state.tasks, m_state.session, m_state.cost, m_state.totals,
+              [this] { bringWindowBack(); }),
       m_companion(m_ports, *this, m_state.companion), m_tray(m_ports, m_state.tray),
       m_books(std::make_unique<SessionBooks>(m_ports.store, m_ports.home)) {
     // A service that reports its changes wakes the watch; it need not poll while idle.
@@ -229,10 +231,14 @@ std::function<void()> ProgramCore::timerWork(TimerId id) {
         return [this] { m_dialer.TimerBontasVarTimer(); };
     case TimerId::DialWait:
         return [this] { m_dialer.TimerTarcsazasVarTimer(); };
-    // Their features come later; the timers exist with their behaviour's settings.
     case TimerId::Feladatok:
-    case TimerId::Kisero:
+        return [this] { m_tasks.TimerFeladatokTimer(); };
     case TimerId::Hibernalas:
+        return [this] { m_tasks.countdown().TimerHibernalasTimer(); };
+    case TimerId::Figyelmeztet:
+        return [this] { m_tasks.countdown().TimerFigyelmeztetTimer(); };
+    // Their features come later; the timers exist with their behaviour's settings.
+    case TimerId::Kisero:
     case TimerId::LetoltIdo:
     case TimerId::LetoltKesleltet:
         return {};
@@ -322,10 +328,7 @@ void ProgramCore::FormCreate() {
     m_totals.windowCreated();
     m_state.window.helpMode = false;
 
-    const std::filesystem::path tasks = m_ports.home / TaskListFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(tasks, ec))
-        LoadListViewFile(m_state.tasks.list, tasks, m_ports.dialogs, m_ports.log);
+    m_tasks.load();
 
     m_tray.setVisible(false);
 
@@ -498,8 +501,7 @@ void ProgramCore::FormClose() {
         closeSessionBooks();
     bookPending(); // what failed earlier in this run, once more
     m_tray.setVisible(false);
-    if (!SaveListViewFile(m_state.tasks.list, m_ports.home / TaskListFileName, m_ports.log))
-        report(Notice::Error, "A(z) \"" + std::string(TaskListFileName) + "\" fájl nem írható.");
+    m_tasks.save();
     if (!m_ports.log.SaveProgramLog(m_ports.home / ProgramLogFileName, m_ports.dialogs))
         report(Notice::Error, "A(z) \"" + std::string(ProgramLogFileName) + "\" fájl nem írható.");
     changed();

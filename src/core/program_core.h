@@ -18,6 +18,7 @@
 #include "tariff/discount_settings.h"
 #include "tariff/running_cost.h"
 #include "tariff/tariff_editor.h"
+#include "tasks/task_runner.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -118,6 +119,8 @@ public:
     TotalAdjustment& totalAdjustment() { return m_adjustment; }
     // "Új tarifák elmentése"; in the help mode only its hint.
     void BitBtn5Click();
+    // The scheduled tasks, the countdown window and the power actions.
+    TaskRunner& tasks() { return m_tasks; }
 
     bool connectionActive() const { return m_watch.active(); }
     // True once something could not be written or booked in this run (the command line's exit
@@ -190,6 +193,7 @@ private:
     CostsView m_costsView;
     TariffEditor m_tariffEditor;
     TotalAdjustment m_adjustment;
+    TaskRunner m_tasks;
     CompanionFigures m_companion;
     TrayStatus m_tray;
     std::unique_ptr<SessionBooks> m_books;

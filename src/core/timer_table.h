@@ -23,8 +23,9 @@ enum class TimerId {
     LetoltKesleltet, // the delayed start of a download
     HangUpWait,      // the bounded wait for a hung-up connection to go
     DialWait,        // a dialled link that never comes up is reported
+    Figyelmeztet,    // the countdown window's seconds
 };
-inline constexpr std::size_t TimerCount = 15;
+inline constexpr std::size_t TimerCount = 16;
 
 // How a timer may sleep on the real clock (virtual time always ticks as set).
 enum class WakePolicy {
@@ -56,6 +57,7 @@ inline constexpr std::array<TimerSpec, TimerCount> timerTable = {{
     {TimerId::LetoltKesleltet, "TimerLetoltKesleltet", 1000, false, WakePolicy::Exact},
     {TimerId::HangUpWait, "TimerBontasVar", 50, false, WakePolicy::Exact},
     {TimerId::DialWait, "TimerTarcsazasVar", 90'000, false, WakePolicy::Exact},
+    {TimerId::Figyelmeztet, "TimerFigyelmeztet", 1000, false, WakePolicy::Exact},
 }};
 
 constexpr const TimerSpec& timerSpec(TimerId id) {

@@ -33,7 +33,7 @@ void Platform::bind(Clock* clock, Ras& ras, Autostart& autostart, SystemInfo& sy
 CorePorts Platform::ports(SettingsStore& store, ProgramLog& log) const {
     // A forgotten choice is a fault of the composition, found at the first start.
     if (!m_clock || !m_timers || !m_ras || !m_autostart || !m_system || !m_net || !m_shell || !m_sound ||
-        !m_dialogs || !m_browser)
+        !m_dialogs || !m_browser || !m_power || !m_programs)
         throw std::logic_error("a port of the platform is unbound");
     return CorePorts{
         .home = m_home,
@@ -50,6 +50,8 @@ CorePorts Platform::ports(SettingsStore& store, ProgramLog& log) const {
         .net = *m_net,
         .shell = *m_shell,
         .browser = *m_browser,
+        .power = *m_power,
+        .programs = *m_programs,
     };
 }
 

@@ -11,6 +11,8 @@ namespace vonalor {
 
 class Browser;
 class Dialogs;
+class Power;
+class Programs;
 class Sound;
 class TimerService;
 
@@ -37,6 +39,8 @@ public:
     Net& net() const { return *m_net; }
     Shell& shell() const { return *m_shell; }
     Browser& browser() const { return *m_browser; }
+    Power& power() const { return *m_power; }
+    Programs& programs() const { return *m_programs; }
 
     void useTimers(TimerService& timers) { m_timers = &timers; }
     void useSound(Sound& sound) { m_sound = &sound; }
@@ -55,6 +59,10 @@ protected:
     // The ports every platform has of its own, bound by the derived platform's constructor.
     void bind(Clock* clock, Ras& ras, Autostart& autostart, SystemInfo& system, Net& net, Shell& shell,
               Browser& browser);
+    void bindTaskPorts(Power& power, Programs& programs) {
+        m_power = &power;
+        m_programs = &programs;
+    }
 
     // Where the platform has its own (the simulator's recorded sound, scripted dialogs, virtual timers).
     TimerService* m_timers = nullptr;
@@ -69,6 +77,8 @@ private:
     Net* m_net = nullptr;
     Shell* m_shell = nullptr;
     Browser* m_browser = nullptr;
+    Power* m_power = nullptr;
+    Programs* m_programs = nullptr;
     PlatformKind m_kind;
     std::filesystem::path m_home;
     std::unique_ptr<Registry> m_ownRegistry;

@@ -85,7 +85,7 @@ TEST_F(ProgramCoreTest, AMissingHotkeyLetterEndsCreationWithTheConversionFailure
     EXPECT_EQ(setting("ElsoInditas"), "1");
 }
 
-// The behaviour's thirteen, then the program's own waits for dialling and hanging up.
+// The behaviour's thirteen, the program's own waits for dialling and hanging up, the countdown's.
 TEST_F(ProgramCoreTest, TheTimersWithTheirIntervalsAndStates) {
     start();
     const struct {
@@ -108,6 +108,7 @@ TEST_F(ProgramCoreTest, TheTimersWithTheirIntervalsAndStates) {
         {"TimerLetoltKesleltet", 1000, false},
         {"TimerBontasVar", 50, false},
         {"TimerTarcsazasVar", 90'000, false},
+        {"TimerFigyelmeztet", 1000, false},
     };
     ASSERT_EQ(core->timers().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

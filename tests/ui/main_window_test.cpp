@@ -2,6 +2,7 @@
 
 #include "core/program_core.h"
 #include "platform/browser.h"
+#include "platform/sim/recording_power.h"
 #include "platform/sim/recording_sound.h"
 #include "platform/sim/scripted_dialogs.h"
 #include "platform/sim/sim_ras.h"
@@ -50,6 +51,8 @@ private:
     SimNet m_net;
     RecordingShell m_shell;
     MemoryBrowser m_browser;
+    RecordingPower m_power;
+    RecordingPrograms m_programs;
     RecordingSound m_sound;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<ProgramCore> m_core;
@@ -74,7 +77,9 @@ private:
                                                          .system = m_system,
                                                          .net = m_net,
                                                          .shell = m_shell,
-                                                         .browser = m_browser});
+                                                         .browser = m_browser,
+                                                         .power = m_power,
+                                                         .programs = m_programs});
         auto window = std::make_unique<TfrmVonalor>(
             *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
         // The desktop of these tests has a tray unless a test says otherwise.

@@ -2,6 +2,7 @@
 
 #include "platform/browser.h"
 #include "platform/linux/linux_system.h"
+#include "platform/linux/logind_power.h"
 #include "platform/linux/system_clock.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,8 @@ private:
     LinuxNet m_linuxNet;
     XdgShell m_xdgShell;
     MemoryBrowser m_memoryBrowser; // no Linux browser offers its cache to other programs
+    LogindPower m_logindPower;
+    DetachedPrograms m_detachedPrograms;
 };
 
 } // namespace vonalor

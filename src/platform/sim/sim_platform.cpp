@@ -34,6 +34,7 @@ SimPlatform::~SimPlatform() = default;
 
 void SimPlatform::bindPorts(Clock* clock) {
     bind(clock, m_simRas, m_simAutostart, m_simSystem, m_simNet, m_recordingShell, m_memoryBrowser);
+    bindTaskPorts(m_recordingPower, m_recordingPrograms);
     m_sound = &m_recordingSound;
     m_dialogs = &m_scriptedDialogs;
 }

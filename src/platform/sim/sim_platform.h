@@ -2,6 +2,7 @@
 
 #include "platform/browser.h"
 #include "platform/platform.h"
+#include "platform/sim/recording_power.h"
 #include "platform/sim/recording_sound.h"
 #include "platform/sim/scripted_dialogs.h"
 #include "platform/sim/sim_ras.h"
@@ -35,6 +36,8 @@ public:
     RecordingSound& recordingSound() { return m_recordingSound; }
     ScriptedDialogs& scriptedDialogs() { return m_scriptedDialogs; }
     MemoryBrowser& memoryBrowser() { return m_memoryBrowser; }
+    RecordingPower& recordingPower() { return m_recordingPower; }
+    RecordingPrograms& recordingPrograms() { return m_recordingPrograms; }
 
 private:
     void bindPorts(Clock* clock);
@@ -48,6 +51,8 @@ private:
     RecordingSound m_recordingSound;
     ScriptedDialogs m_scriptedDialogs;
     MemoryBrowser m_memoryBrowser;
+    RecordingPower m_recordingPower;
+    RecordingPrograms m_recordingPrograms;
 };
 
 } // namespace vonalor
