@@ -224,8 +224,10 @@ int removeTask(CtlContext& ctx, const std::vector<std::string>& args) {
 
 std::vector<CtlCommand> tasksCommands() {
     return {
-        {"tasks", "[" + std::string(AddSynopsis) + " | remove N]",
-         "the scheduled tasks (tab-separated, as the Feladatok page lists them); add or remove one", 0, 64,
+        {"tasks", "[add OPTIONS | remove N]",
+         "the scheduled tasks (tab-separated, as the Feladatok page lists them); " +
+             std::string(AddSynopsis) + " adds one; remove N removes the Nth",
+         0, 64,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
              if (args.empty())
                  return listTasks(ctx);

@@ -91,7 +91,9 @@ struct DialerTest : LaterStartTest {
                                                        .system = sim.system,
                                                        .net = sim.net,
                                                        .shell = sim.shell,
-                                                       .browser = sim.browser});
+                                                       .browser = sim.browser,
+                                                       .power = sim.power,
+                                                       .programs = sim.programs});
         core->setView(&view);
         core->FormCreate();
         return *core;

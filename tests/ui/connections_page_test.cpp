@@ -3,6 +3,7 @@
 
 #include "core/program_core.h"
 #include "platform/browser.h"
+#include "platform/sim/recording_power.h"
 #include "platform/sim/recording_sound.h"
 #include "platform/sim/scripted_dialogs.h"
 #include "platform/sim/sim_ras.h"
@@ -127,6 +128,8 @@ private:
     SimNet m_net;
     RecordingShell m_shell;
     MemoryBrowser m_browser;
+    RecordingPower m_power;
+    RecordingPrograms m_programs;
     RecordingSound m_sound;
     ScriptedDialogs m_dialogs;
     std::unique_ptr<StuckHangUpRas> m_stuck;
@@ -156,7 +159,9 @@ private:
                                                          .system = m_system,
                                                          .net = m_net,
                                                          .shell = m_shell,
-                                                         .browser = m_browser});
+                                                         .browser = m_browser,
+                                                         .power = m_power,
+                                                         .programs = m_programs});
         m_window = std::make_unique<TfrmVonalor>(
             *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
         m_systemWindows = QtSimSystemWindows::bindTo(*m_ras, m_dialogs, m_window.get());
