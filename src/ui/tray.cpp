@@ -74,7 +74,8 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
         const bool offered = m_core.trayMenuOffered();
         for (QAction* action : m_menu->actions())
             action->setVisible(offered && action != firewall && action != firewallSeparator);
-        m_hangUp->setEnabled(m_core.state().session.btnKapcsBontEnabled && !m_core.state().dial.hangUpWaiting);
+        m_hangUp->setEnabled(m_core.state().session.btnKapcsBontEnabled &&
+                             !m_core.state().dial.hangUpWaiting);
     });
     m_icon->setContextMenu(m_menu);
 }
