@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct CtlCommand {
     std::function<int(CtlContext&, const std::vector<std::string>&)> run;
     CtlHome home = CtlHome::Reads;
 };
+
+// Asks the program running on the data home and prints its answer; nullopt when none runs there.
+std::optional<int> askTheRunningProgram(CtlContext& ctx, const std::vector<std::string>& request);
 
 // Each group of commands lives in its own ctl_*.cpp.
 std::vector<CtlCommand> settingsCommands();

@@ -53,8 +53,9 @@ void printStatus(CtlContext& ctx, const std::string& text) {
     ctx.out << object << "}\n";
 }
 
-// The running program's answer, printed; nullopt when no program runs on the home.
-std::optional<int> throughRunningProgram(CtlContext& ctx, const ControlRequest& request) {
+} // namespace
+
+std::optional<int> askTheRunningProgram(CtlContext& ctx, const std::vector<std::string>& request) {
     std::string error;
     const auto reply = askRunningProgram(ctx.home, request, &error);
     if (!reply) {
@@ -66,6 +67,8 @@ std::optional<int> throughRunningProgram(CtlContext& ctx, const ControlRequest& 
     (reply->status == 0 ? ctx.out : ctx.err) << reply->text;
     return reply->status;
 }
+
+namespace {
 
 // The simulator's connections live in the program that runs it: there is nothing to reach.
 bool simulatorWithoutProgram(CtlContext& ctx) {
@@ -112,7 +115,7 @@ int status(CtlContext& ctx, const std::vector<std::string>&) {
 
 int dial(CtlContext& ctx, const std::vector<std::string>& args) {
     const std::string& entry = args.front();
-    if (const auto code = throughRunningProgram(ctx, {"dial", entry}))
+    if (const auto code = askTheRunningProgram(ctx, {"dial", entry}))
         return *code;
     Ras& ras = ctx.platform.ras();
     const auto entries = ras.entries();
@@ -137,7 +140,7 @@ int dial(CtlContext& ctx, const std::vector<std::string>& args) {
 }
 
 int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
-    if (const auto code = throughRunningProgram(ctx, {"hangup"}))
+    if (const auto code = askTheRunningProgram(ctx, {"hangup"}))
         return *code;
     if (simulatorWithoutProgram(ctx))
         return CtlFailure;
@@ -169,7 +172,7 @@ int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
 }
 
 int show(CtlContext& ctx, const std::vector<std::string>&) {
-    if (const auto code = throughRunningProgram(ctx, {"show"}))
+    if (const auto code = askTheRunningProgram(ctx, {"show"}))
         return *code;
     ctx.err << "vonalorctl: a program nem fut ezen az adatmappán.\n";
     return CtlFailure;

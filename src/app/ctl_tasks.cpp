@@ -7,6 +7,7 @@
 #include "platform/sim/scripted_dialogs.h"
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
+#include "tasks/task_arguments.h"
 #include "tasks/task_list.h"
 #include "text/regional.h"
 
@@ -17,21 +18,6 @@
 namespace vonalor {
 
 namespace {
-
-const std::map<std::string, TaskAction> actionWords = {
-    {"dial", TaskAction::Dial},
-    {"hangup", TaskAction::HangUp},
-    {"poweroff", TaskAction::PowerOff},
-    {"hibernate", TaskAction::Hibernate},
-    {"program", TaskAction::StartProgram},
-    {"page", TaskAction::OpenPage},
-};
-const std::map<std::string, TaskRepeat> repeatWords = {
-    {"once", TaskRepeat::Once}, {"daily", TaskRepeat::Daily}, {"weekly", TaskRepeat::Weekly}};
-
-const char* const AddSynopsis =
-    "add --action dial|hangup|poweroff|hibernate|program|page (--at H:MM:SS | --session-cost FT | "
-    "--total-cost FT | --discount) [--value TEXT] [--warn] [--date YYYY.MM.DD.] [--repeat once|daily|weekly]";
 
 // Questions of the list file's reader go to standard error; nobody answers them.
 struct EchoDialogs {
@@ -83,93 +69,6 @@ bool writeList(CtlContext& ctx, const ListRows& rows) {
     return written;
 }
 
-std::string needValue(const std::vector<std::string>& args, std::size_t& i) {
-    if (i + 1 >= args.size())
-        throw CtlUsageError{args[i] + " needs a value"};
-    return args[++i];
-}
-
-void setTrigger(TaskDraft& draft, TaskTrigger trigger) {
-    if (draft.trigger)
-        throw CtlUsageError{"a task has one condition: --at, --session-cost, --total-cost or --discount"};
-    draft.trigger = trigger;
-}
-
-TaskDraft parseDraft(CtlContext& ctx, const std::vector<std::string>& args) {
-    const Regional& regional = Regional::hungarian();
-    TaskDraft draft;
-    draft.date = ctx.platform.clock().now().date;
-    std::optional<std::string> value;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--action") {
-            const std::string word = needValue(args, i);
-            const auto found = actionWords.find(word);
-            if (found == actionWords.end())
-                throw CtlUsageError{"unknown action '" + word + "'"};
-            draft.action = found->second;
-        } else if (option == "--at") {
-            const std::string text = needValue(args, i);
-            const auto time = regional.parseTime(text);
-            if (!time)
-                throw CtlUsageError{"--at takes a time of day as H:MM:SS, not '" + text + "'"};
-            setTrigger(draft, TaskTrigger::Time);
-            draft.time = *time;
-        } else if (option == "--session-cost" || option == "--total-cost") {
-            setTrigger(draft, option == "--session-cost" ? TaskTrigger::SessionCost : TaskTrigger::TotalCost);
-            draft.costLimit = needValue(args, i);
-        } else if (option == "--discount") {
-            setTrigger(draft, TaskTrigger::DiscountEnd);
-        } else if (option == "--value") {
-            value = needValue(args, i);
-        } else if (option == "--warn") {
-            draft.warn = true;
-        } else if (option == "--date") {
-            const std::string text = needValue(args, i);
-            const auto date = regional.parseDate(text);
-            if (!date)
-                throw CtlUsageError{"--date takes a date as YYYY.MM.DD., not '" + text + "'"};
-            draft.date = *date;
-        } else if (option == "--repeat") {
-            const std::string word = needValue(args, i);
-            const auto found = repeatWords.find(word);
-            if (found == repeatWords.end())
-                throw CtlUsageError{"--repeat takes once, daily or weekly, not '" + word + "'"};
-            draft.repeat = found->second;
-        } else {
-            throw CtlUsageError{"unknown option " + option + " for tasks add"};
-        }
-    }
-    if (!draft.action)
-        throw CtlUsageError{"tasks add needs --action"};
-    if (*draft.action == TaskAction::Dial && draft.trigger != TaskTrigger::Time)
-        throw CtlUsageError{"a dial task runs at a time of day: give --at and no other condition"};
-    if (draft.warn && !canWarn(*draft.action))
-        throw CtlUsageError{"--warn is for hangup, poweroff and hibernate only"};
-    switch (*draft.action) {
-    case TaskAction::Dial: {
-        const auto entries = ctx.platform.ras().entries();
-        if (!value || std::find(entries.begin(), entries.end(), *value) == entries.end())
-            throw CtlUsageError{"a dial task needs --value with a phonebook entry (see vonalorctl entries)"};
-        draft.actionValue = *value;
-        break;
-    }
-    case TaskAction::HangUp:
-    case TaskAction::PowerOff:
-    case TaskAction::Hibernate:
-        // Shown only: the connection at the time of saving, none from the command line.
-        draft.actionValue = value.value_or(NoConnectionValue);
-        break;
-    case TaskAction::StartProgram:
-    case TaskAction::OpenPage:
-        if (!value || value->empty())
-            throw CtlUsageError{"a program or page task needs --value with the path or address"};
-        draft.actionValue = *value;
-        break;
-    }
-    return draft;
-}
-
 int listTasks(CtlContext& ctx) {
     ListRows rows;
     if (!readList(ctx, rows))
@@ -184,12 +83,22 @@ int listTasks(CtlContext& ctx) {
 }
 
 int addTask(CtlContext& ctx, const std::vector<std::string>& args) {
-    const TaskDraft draft = parseDraft(ctx, args);
+    TaskDraft draft;
+    try {
+        draft = parseTaskArguments(args, ctx.platform.clock().now().date, ctx.platform.ras().entries());
+    } catch (const TaskArgumentError& e) {
+        throw CtlUsageError{e.message};
+    }
     const std::string problem = taskDraftProblem(draft);
     if (!problem.empty()) {
         ctx.err << "vonalorctl: " << problem << "\n";
         return CtlFailure;
     }
+    // A running program keeps the list: it adds the task to its own and writes it.
+    ControlRequest request{"tasks"};
+    request.insert(request.end(), args.begin(), args.end());
+    if (const auto code = askTheRunningProgram(ctx, request))
+        return *code;
     if (programRuns(ctx))
         return CtlFailure;
     ListRows rows;
@@ -204,6 +113,8 @@ int removeTask(CtlContext& ctx, const std::vector<std::string>& args) {
     if (args.size() != 2)
         throw CtlUsageError{"usage: vonalorctl tasks remove N"};
     const auto number = Regional::hungarian().parseInt(args[1]);
+    if (const auto code = askTheRunningProgram(ctx, {"tasks", "remove", args[1]}))
+        return *code;
     if (programRuns(ctx))
         return CtlFailure;
     ListRows rows;
@@ -226,7 +137,7 @@ std::vector<CtlCommand> tasksCommands() {
     return {
         {"tasks", "[add OPTIONS | remove N]",
          "the scheduled tasks (tab-separated, as the Feladatok page lists them); " +
-             std::string(AddSynopsis) + " adds one; remove N removes the Nth",
+             std::string(TaskArgumentsSynopsis) + " adds one; remove N removes the Nth",
          0, 64,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
              if (args.empty())

@@ -1,13 +1,20 @@
 #include "core/control_answers.h"
 
 #include "core/program_core.h"
+#include "platform/clock.h"
+#include "tasks/task_arguments.h"
 
 #include <algorithm>
 
 namespace vonalor {
 
 ControlAnswers::ControlAnswers(ProgramCore& core, std::function<bool()> showWindow)
-    : m_core(core), m_showWindow(std::move(showWindow)) {}
+    : m_core(core), m_showWindow(std::move(showWindow)) {
+    add("tasks", [this](const ControlRequest& request) {
+        return answerTasksRequest(m_core.tasks(), request, m_core.ports().clock.now().date,
+                                  m_core.state().phonebook.entries);
+    });
+}
 
 void ControlAnswers::add(std::string verb, Answer answer) {
     m_answers[std::move(verb)] = std::move(answer);

@@ -113,6 +113,19 @@ TEST(ControlSocketTest, TheCommandLineSeesAndDrivesTheRunningMonitor) {
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.arguments << ": " << result.out;
     }
 
+    // Tasks go into the running program's own list, which it writes at once.
+    const CommandResult added =
+        runCtl(home.path(), "tasks add --action page --at 20:00:00 --value http://example.org --repeat daily",
+               CtlStreams::OutAndErrors);
+    EXPECT_EQ(added.exitCode, 0) << added.out;
+    EXPECT_NE(runCtl(home.path(), "tasks").out.find("http://example.org"), std::string::npos);
+    EXPECT_EQ(runCtl(home.path(), "tasks add --action page --at 25:00:00 --value x", CtlStreams::ErrorsOnly)
+                  .exitCode,
+              2);
+    EXPECT_EQ(runCtl(home.path(), "tasks remove 2", CtlStreams::ErrorsOnly).exitCode, 1);
+    EXPECT_EQ(runCtl(home.path(), "tasks remove 1").exitCode, 0);
+    EXPECT_EQ(runCtl(home.path(), "tasks").out, "");
+
     EXPECT_EQ(runCtl(home.path(), "hangup").exitCode, 0);
     ASSERT_TRUE(waitForLine(monitor, "Nincs Kapcsolat"));
     EXPECT_EQ(runCtl(home.path(), "status").out, "Nincs aktív kapcsolat\n");
