@@ -18,7 +18,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/qt_sound.h"
 #include "ui/qt_timer_service.h"
-#include "ui/settings/maintenance_page.h"
+#include "ui/settings/special2_page.h"
 #include "ui/sim_system_windows.h"
 
 #include <QApplication>

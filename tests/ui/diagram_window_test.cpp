@@ -17,7 +17,7 @@
 #include "ui/diagram_window.h"
 #include "ui/main_window.h"
 #include "ui/settings/diagram_page.h"
-#include "ui/settings/maintenance_page.h"
+#include "ui/settings/special2_page.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -265,7 +265,7 @@ private slots:
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
         auto window = makeWindow();
         auto* page =
-            dynamic_cast<MaintenancePage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet16")));
+            dynamic_cast<Special2Page*>(window->findChild<QWidget*>(QStringLiteral("TabSheet14")));
         auto* tariffs = page->findChild<QCheckBox*>(QStringLiteral("chbImportTarif"));
         auto* discounts = page->findChild<QCheckBox*>(QStringLiteral("chbImportKedv"));
         auto* totals = page->findChild<QCheckBox*>(QStringLiteral("chbImportKolt"));
@@ -287,7 +287,7 @@ private slots:
         writeFile("rossz.vlr", "KiseroAblak|0\r\nnem sor\r\n");
         const std::string before = m_store->ReadSettingQuiet("KiseroAblak");
         QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("rossz.vlr"))),
-                 MaintenancePage::Imported::Nothing);
+                 Special2Page::Imported::Nothing);
         QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), before);
         QVERIFY(m_dialogs.shown().back().text.find("2. sor") != std::string::npos);
         QCOMPARE(m_store->ReadSettingQuiet("Ujraindit") == "1", false);
@@ -295,7 +295,7 @@ private slots:
         // A good file goes in whole; with no connection up the program is due to start afresh.
         writeFile("jo.vlr", "KiseroAblak|7\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
         QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("jo.vlr"))),
-                 MaintenancePage::Imported::RestartDue);
+                 Special2Page::Imported::RestartDue);
         QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), std::string("7"));
         QCOMPARE(m_store->ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
         QCOMPARE(m_store->ReadSettingQuiet("OtthonKedvErteke"), std::string("0")); // the discounts box is off
