@@ -91,7 +91,8 @@ TaskDraft parseTaskArguments(const std::vector<std::string>& args, const Date& t
     switch (*draft.action) {
     case TaskAction::Dial: {
         if (!value || std::find(entries.begin(), entries.end(), *value) == entries.end())
-            throw TaskArgumentError{"a dial task needs --value with a phonebook entry (see vonalorctl entries)"};
+            throw TaskArgumentError{
+                "a dial task needs --value with a phonebook entry (see vonalorctl entries)"};
         draft.actionValue = *value;
         break;
     }

@@ -194,6 +194,21 @@ TEST_F(DialerTest, ALinkThatComesUpIsNotReported) {
     EXPECT_TRUE(errors().empty());
 }
 
+// "Kapcsolat tárcsázásakor a program minimalizálódjon a tálcára": only when asked for.
+TEST_F(DialerTest, ADialHidesTheWindowToTheTrayOnlyWhenCsatMinAsks) {
+    ras.setSystemWindows(&connectDialog);
+    for (const char* csatMin : {"0", "1"}) {
+        store.WriteSetting("CsatMin", csatMin);
+        start();
+        ASSERT_TRUE(state().window.mainWindowVisible);
+        core->runEvent([this] { EXPECT_TRUE(core->dial("Otthon", DialVariant::Entry)); });
+        const bool hidden = std::string(csatMin) == "1";
+        EXPECT_EQ(state().window.mainWindowVisible, !hidden) << csatMin;
+        EXPECT_EQ(state().tray.visible, hidden) << csatMin;
+        core.reset();
+    }
+}
+
 TEST_F(DialerTest, ADialWhileConnectedIsRefusedWithItsReason) {
     ras.setSystemWindows(&connectDialog);
     start();

@@ -264,8 +264,7 @@ private slots:
 
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
         auto window = makeWindow();
-        auto* page =
-            dynamic_cast<Special2Page*>(window->findChild<QWidget*>(QStringLiteral("TabSheet14")));
+        auto* page = dynamic_cast<Special2Page*>(window->findChild<QWidget*>(QStringLiteral("TabSheet14")));
         auto* tariffs = page->findChild<QCheckBox*>(QStringLiteral("chbImportTarif"));
         auto* discounts = page->findChild<QCheckBox*>(QStringLiteral("chbImportKedv"));
         auto* totals = page->findChild<QCheckBox*>(QStringLiteral("chbImportKolt"));

@@ -32,12 +32,40 @@ std::string notesText(const ImportPlan& plan) {
 
 Special2Page::Special2Page(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSheet14", parent) {
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildMinimiseGroup());
     layout->addWidget(buildTransferGroup());
     layout->addStretch(1);
 }
 
 void Special2Page::load(const MainWindowState&) {
+    loadMinimiseBoxes();
     loadImportBoxes();
+}
+
+QWidget* Special2Page::buildMinimiseGroup() {
+    auto* group = namedGroup(QStringLiteral("Program minimalizálása"), this, "GroupBoxMinim");
+    auto* layout = new QVBoxLayout(group);
+    m_startMinimised = named(new QCheckBox(QStringLiteral("Program minimalizálása minden induláskor"), group),
+                             "chbIndulMin");
+    m_dialMinimises = named(
+        new QCheckBox(QStringLiteral("Kapcsolat tárcsázásakor a program minimalizálódjon a tálcára"), group),
+        "CheckCsatMin");
+    // A click stores the value at once.
+    for (auto [box, name] :
+         {std::pair{m_startMinimised, "IndulMin"}, std::pair{m_dialMinimises, "CsatMin"}}) {
+        layout->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, name](bool checked) {
+            m_core.runEvent(
+                [this, name, checked] { m_core.ports().store.WriteSetting(name, checked ? "1" : "0"); });
+        });
+    }
+    return group;
+}
+
+void Special2Page::loadMinimiseBoxes() {
+    SettingsStore& store = m_core.ports().store;
+    m_startMinimised->setChecked(store.ReadSettingQuiet("IndulMin") == "1");
+    m_dialMinimises->setChecked(store.ReadSettingQuiet("CsatMin") == "1");
 }
 
 QWidget* Special2Page::buildTransferGroup() {
@@ -82,6 +110,7 @@ QWidget* Special2Page::buildTransferGroup() {
 }
 
 void Special2Page::showEvent(QShowEvent* event) {
+    loadMinimiseBoxes();
     loadImportBoxes();
     CorePage::showEvent(event);
 }

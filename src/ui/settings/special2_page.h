@@ -9,7 +9,7 @@ namespace vonalor {
 // The application's property holding the program's own arguments, to start it again with them.
 inline constexpr const char* RestartArgumentsProperty = "vonalorRestartArguments";
 
-// "Speciális 2": the settings export and import.
+// "Speciális 2": minimising the program, the settings export and import.
 class Special2Page final : public CorePage {
     Q_DISABLE_COPY_MOVE(Special2Page)
 
@@ -31,11 +31,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* buildMinimiseGroup();
+    void loadMinimiseBoxes();
     QWidget* buildTransferGroup();
     void loadImportBoxes();
     void importBoxClicked();
     void restart();
 
+    QCheckBox* m_startMinimised = nullptr; // chbIndulMin
+    QCheckBox* m_dialMinimises = nullptr;  // CheckCsatMin
     QCheckBox* m_importTariffs = nullptr;
     QCheckBox* m_importDiscounts = nullptr;
     QCheckBox* m_importTotals = nullptr;
