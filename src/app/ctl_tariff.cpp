@@ -59,6 +59,19 @@ TimeOfDay timeArgument(const std::string& what, const std::string& text) {
     return *time;
 }
 
+// An option's value, given as --name=VALUE or as the next word; an option is given once.
+void takeOptionValue(std::optional<std::string>& slot, const std::string& name, const std::string& arg,
+                     const std::vector<std::string>& args, std::size_t& i) {
+    if (slot.has_value())
+        throw CtlUsageError{name + " is given twice"};
+    if (const std::size_t equals = arg.find('='); equals != std::string::npos)
+        slot = arg.substr(equals + 1);
+    else if (i + 1 < args.size())
+        slot = args[++i];
+    else
+        throw CtlUsageError{name + " needs a value"};
+}
+
 struct CostArguments {
     std::optional<std::string> connection;
     std::optional<std::string> date;
@@ -78,22 +91,14 @@ CostArguments costArguments(const std::vector<std::string>& args) {
             parsed.connection = arg;
             continue;
         }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
+        const std::string name = arg.substr(0, arg.find('='));
         std::optional<std::string>* slot = name == "--date"   ? &parsed.date
                                            : name == "--from" ? &parsed.from
                                            : name == "--to"   ? &parsed.to
                                                               : nullptr;
         if (!slot)
             throw CtlUsageError{"cost has no option " + name + " (it takes --date, --from and --to)"};
-        if (slot->has_value())
-            throw CtlUsageError{name + " is given twice"};
-        if (equals != std::string::npos)
-            *slot = arg.substr(equals + 1);
-        else if (i + 1 < args.size())
-            *slot = args[++i];
-        else
-            throw CtlUsageError{name + " needs a value"};
+        takeOptionValue(*slot, name, arg, args, i);
     }
     if (!parsed.connection || parsed.connection->empty())
         throw CtlUsageError{"cost needs the CONNECTION whose tariffs price the span"};
@@ -343,19 +348,11 @@ int adjust(CtlContext& ctx, const std::vector<std::string>& args) {
             connection = arg;
             continue;
         }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
+        const std::string name = arg.substr(0, arg.find('='));
         std::optional<std::string>* slot = name == "--cost" ? &cost : name == "--time" ? &time : nullptr;
         if (!slot)
             throw CtlUsageError{"adjust has no option " + name + " (it takes --cost and --time)"};
-        if (slot->has_value())
-            throw CtlUsageError{name + " is given twice"};
-        if (equals != std::string::npos)
-            *slot = arg.substr(equals + 1);
-        else if (i + 1 < args.size())
-            *slot = args[++i];
-        else
-            throw CtlUsageError{name + " needs a value"};
+        takeOptionValue(*slot, name, arg, args, i);
     }
     if (!connection)
         throw CtlUsageError{"adjust needs the CONNECTION whose totals to adjust"};
