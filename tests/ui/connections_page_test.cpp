@@ -2,20 +2,9 @@
 // windows, on the offscreen platform over a program core on virtual time.
 
 #include "core/program_core.h"
-#include "platform/browser.h"
-#include "platform/sim/recording_power.h"
-#include "platform/sim/recording_sound.h"
-#include "platform/sim/scripted_dialogs.h"
-#include "platform/sim/sim_ras.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_system.h"
-#include "platform/sim/virtual_time.h"
-#include "platform/sqlite_registry.h"
-#include "settings/installation.h"
-#include "settings/settings_store.h"
-#include "tasks/program_log.h"
 #include "ui/main_window.h"
 #include "ui/sim_system_windows.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -117,54 +105,24 @@ class ConnectionsPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SqliteRegistry> m_registry;
-    std::unique_ptr<VirtualTime> m_time;
-    std::unique_ptr<ProgramLog> m_log;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SimRas> m_ras;
-    std::unique_ptr<SimAutostart> m_autostart;
-    SimSystemInfo m_system;
-    SimNet m_net;
-    RecordingShell m_shell;
-    MemoryBrowser m_browser;
-    RecordingPower m_power;
-    RecordingPrograms m_programs;
-    RecordingSound m_sound;
-    ScriptedDialogs m_dialogs;
+    std::unique_ptr<WindowFixture> m_world;
     std::unique_ptr<StuckHangUpRas> m_stuck;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_window;
     std::unique_ptr<QtSimSystemWindows> m_systemWindows;
 
-    std::filesystem::path home() const { return m_dir->path().toStdString(); }
     std::string phonebookFile() const {
-        std::ifstream in(home() / SimRas::FileName, std::ios::binary);
+        std::ifstream in(m_world->home() / SimRas::FileName, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
     TfrmVonalor& makeWindow(Ras* ras = nullptr) {
-        m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
-                                                         .programFolder = "/opt/vonalor",
-                                                         .clock = *m_time,
-                                                         .timers = *m_time,
-                                                         .store = *m_store,
-                                                         .log = *m_log,
-                                                         .dialogs = m_dialogs,
-                                                         .sound = m_sound,
-                                                         .ras = ras ? *ras : *m_ras,
-                                                         .autostart = *m_autostart,
-                                                         .system = m_system,
-                                                         .net = m_net,
-                                                         .shell = m_shell,
-                                                         .browser = m_browser,
-                                                         .power = m_power,
-                                                         .programs = m_programs});
+        m_core = std::make_unique<ProgramCore>(m_world->ports({.ras = ras}));
         m_window = std::make_unique<TfrmVonalor>(
             *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
-        m_systemWindows = QtSimSystemWindows::bindTo(*m_ras, m_dialogs, m_window.get());
+        m_systemWindows = QtSimSystemWindows::bindTo(m_world->ras(), m_world->dialogs(), m_window.get());
         m_window->show();
         m_window->mainTabs()->setCurrentIndex(static_cast<int>(MainTab::Connections));
         return *m_window;
@@ -191,7 +149,7 @@ private:
     }
 
     bool connected(const std::string& entry) {
-        for (const RasConnection& connection : m_ras->activeConnections()) {
+        for (const RasConnection& connection : m_world->ras().activeConnections()) {
             if (connection.entryName == entry)
                 return true;
         }
@@ -202,24 +160,15 @@ private:
     void dialUp(int row) {
         clickEntry(row, true);
         settle();
-        m_time->advance((SimRas::DialSetupSeconds + 2) * 1000);
+        m_world->time().advance((SimRas::DialSetupSeconds + 2) * 1000);
         settle();
     }
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_registry = SqliteRegistry::open(home() / "registry.db");
-        provisionInstallation(*m_registry);
-        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
-        m_log = std::make_unique<ProgramLog>(*m_time);
-        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
-        std::ofstream(home() / SimRas::FileName) << phonebookText;
-        m_ras = std::make_unique<SimRas>(home() / SimRas::FileName, *m_time);
-        m_ras->attach(*m_time);
-        m_autostart = std::make_unique<SimAutostart>(*m_registry, "/opt/vonalor");
-        m_sound.clear();
-        m_dialogs.clear();
+        m_world = std::make_unique<WindowFixture>(
+            [](WindowFixture& world) { std::ofstream(world.home() / SimRas::FileName) << phonebookText; });
+        m_world->ras().attach(m_world->time());
     }
 
     void cleanup() {
@@ -253,8 +202,9 @@ private slots:
         QVERIFY2(saved.find("entry Otthon\n  phone 0699999999\n  user uj.nev\n  password masik\n  uses ISDN "
                             "Adapter\n") != std::string::npos,
                  saved.c_str());
-        QCOMPARE(m_sound.played(), (std::vector<std::string>{"beep:0"}));
-        QCOMPARE(m_log->entries().back().subItems.front(), std::string("\"Otthon\" értékei módosultak!"));
+        QCOMPARE(m_world->sound().played(), (std::vector<std::string>{"beep:0"}));
+        QCOMPARE(m_world->log().entries().back().subItems.front(),
+                 std::string("\"Otthon\" értékei módosultak!"));
 
         // "Eredeti értékek betöltése" reads the stored values back over what was typed.
         field("edTelSzam")->setText(QStringLiteral("1"));
@@ -287,13 +237,13 @@ private slots:
         makeWindow();
         clickEntry(0);
         const std::string before = phonebookFile();
-        const std::size_t logged = m_log->entries().size();
+        const std::size_t logged = m_world->log().entries().size();
         field("edKapcsNeve")->setText(name);
         field("edTelSzam")->setText(QStringLiteral("0611111111"));
         click("BitBtn3");
-        QCOMPARE(m_sound.played(), (std::vector<std::string>{"beep:0"}));
+        QCOMPARE(m_world->sound().played(), (std::vector<std::string>{"beep:0"}));
         QCOMPARE(phonebookFile(), before);
-        QCOMPARE(m_log->entries().size(), logged);
+        QCOMPARE(m_world->log().entries().size(), logged);
         QCOMPARE(list()->item(0)->text(), QStringLiteral("Otthon"));
         QCOMPARE(list()->count(), 2);
     }
@@ -304,20 +254,20 @@ private slots:
         settle();
         QVERIFY(!visibleWindow("SimConnectDialog"));
         QVERIFY(connected("Otthon"));
-        m_time->advance((SimRas::DialSetupSeconds + 2) * 1000);
+        m_world->time().advance((SimRas::DialSetupSeconds + 2) * 1000);
         settle();
         QCOMPARE(m_core->state().session.connectionName, std::string("Otthon"));
         QCOMPARE(find<QLabel>("lbKapcsNeve")->text(), QStringLiteral("Otthon"));
         // Connected: the page is locked, as its entries must not change under the session.
         QVERIFY(!list()->isEnabled());
         QVERIFY(!find<QPushButton>("BitBtn6")->isEnabled());
-        QVERIFY(m_dialogs.shown().empty());
+        QVERIFY(m_world->dialogs().shown().empty());
     }
 
     void theWatcherLeavesAnotherEntrysDialogAlone() {
         makeWindow();
         clickEntry(1); // Munkahely is chosen, Otthon's dialog opens
-        m_ras->dial("Otthon");
+        m_world->ras().dial("Otthon");
         settle();
         QWidget* dialog = visibleWindow("SimConnectDialog");
         QVERIFY(dialog);
@@ -338,10 +288,10 @@ private slots:
         m_core->runEvent([this] { QVERIFY(m_core->dial("Munkahely", DialVariant::Task)); });
         settle();
         QVERIFY(connected("Munkahely"));
-        m_time->advance((SimRas::DialSetupSeconds + 2) * 1000);
+        m_world->time().advance((SimRas::DialSetupSeconds + 2) * 1000);
         settle();
         click("btnKapcsBont");
-        m_time->advance(2000);
+        m_world->time().advance(2000);
         settle();
         QCOMPARE(m_core->state().session.connectionHandle, 0u);
 
@@ -354,7 +304,7 @@ private slots:
         // The task's entry is still pressed for.
         dialog->close();
         settle();
-        m_ras->dial("Munkahely");
+        m_world->ras().dial("Munkahely");
         settle();
         QVERIFY(connected("Munkahely"));
     }
@@ -367,7 +317,7 @@ private slots:
         QVERIFY(hangUp->isEnabled());
         click("btnKapcsBont");
         QVERIFY(!connected("Otthon"));
-        m_time->advance(3000);
+        m_world->time().advance(3000);
         settle();
         QCOMPARE(m_core->state().session.connectionHandle, 0u);
         QVERIFY(!m_core->state().dial.hangUpWaiting);
@@ -376,18 +326,18 @@ private slots:
     }
 
     void theHangUpButtonIsHeldWhileTheWaitRuns() {
-        m_stuck = std::make_unique<StuckHangUpRas>(*m_ras);
+        m_stuck = std::make_unique<StuckHangUpRas>(m_world->ras());
         makeWindow(m_stuck.get());
-        m_ras->connect("Otthon", 0);
-        m_time->advance(100);
+        m_world->ras().connect("Otthon", 0);
+        m_world->time().advance(100);
         auto* hangUp = find<QPushButton>("btnKapcsBont");
         QVERIFY(hangUp->isEnabled());
         hangUp->click();
         QVERIFY(!hangUp->isEnabled());
-        m_time->advance(Dialer::HangUpWaitMs - 50);
+        m_world->time().advance(Dialer::HangUpWaitMs - 50);
         QVERIFY(!hangUp->isEnabled());
         // The bound: the connection is still up, so the button is offered again.
-        m_time->advance(50);
+        m_world->time().advance(50);
         QVERIFY(hangUp->isEnabled());
         QVERIFY(connected("Otthon"));
     }
@@ -409,7 +359,7 @@ private slots:
         button->click();
         QVERIFY(!chooser->isVisible());
         QCOMPARE(visibleWindows("SimEntryProperties"), 0);
-        m_time->advance(1000);
+        m_world->time().advance(1000);
         QCOMPARE(visibleWindows("SimEntryProperties"), 1);
         QWidget* properties = visibleWindow("SimEntryProperties");
         QCOMPARE(properties->findChild<QLineEdit*>(QStringLiteral("SimPhoneNumber"))->text(),
@@ -424,7 +374,7 @@ private slots:
         QCOMPARE(button->text(), QStringLiteral("Mégse"));
         button->click();
         QVERIFY(!chooser->isVisible());
-        m_time->advance(5000);
+        m_world->time().advance(5000);
         settle();
         QCOMPARE(visibleWindows("SimEntryProperties"), 0);
         QVERIFY(!m_core->state().phonebookEdit.chooserResultMark);
@@ -444,7 +394,7 @@ private slots:
         ok->click();
         settle();
         QVERIFY(!visibleWindow("SimEntryProperties"));
-        const auto stored = m_ras->entryProperties("Otthon");
+        const auto stored = m_world->ras().entryProperties("Otthon");
         QVERIFY(stored);
         QCOMPARE(stored->phoneNumber, std::string("0655555555"));
         QCOMPARE(stored->deviceType, std::string("isdn"));
@@ -467,11 +417,11 @@ private slots:
         ok->click();
         settle();
         QVERIFY(!visibleWindow("SimNewConnectionWizard"));
-        QCOMPARE(m_ras->entries(), (std::vector<std::string>{"Otthon", "Munkahely", "Mobil"}));
+        QCOMPARE(m_world->ras().entries(), (std::vector<std::string>{"Otthon", "Munkahely", "Mobil"}));
     }
 
     void theDefaultConnectionIsWrittenAndShown() {
-        m_store->WriteAutoDialSetting("DefaultInternet", "Munkahely");
+        m_world->store().WriteAutoDialSetting("DefaultInternet", "Munkahely");
         makeWindow();
         m_window->mainTabs()->setCurrentIndex(static_cast<int>(MainTab::Settings));
         m_window->settingsTabs()->setCurrentIndex(static_cast<int>(SettingsTab::Maintenance));
@@ -480,28 +430,28 @@ private slots:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Up);
         QCOMPARE(combo->currentText(), QStringLiteral("Otthon"));
-        QCOMPARE(m_store->ReadAutoDialSetting("DefaultInternet"), std::string("Otthon"));
+        QCOMPARE(m_world->store().ReadAutoDialSetting("DefaultInternet"), std::string("Otthon"));
 
         // Changed elsewhere, shown when the tab is chosen again.
-        m_store->WriteAutoDialSetting("DefaultInternet", "Munkahely");
+        m_world->store().WriteAutoDialSetting("DefaultInternet", "Munkahely");
         m_window->settingsTabs()->setCurrentIndex(static_cast<int>(SettingsTab::Security));
         m_window->settingsTabs()->setCurrentIndex(static_cast<int>(SettingsTab::Maintenance));
         QCOMPARE(combo->currentText(), QStringLiteral("Munkahely"));
     }
 
     void theReplacementSwitchIsStoredAndExplained() {
-        m_store->WriteSetting("Helyetesit", "1");
+        m_world->store().WriteSetting("Helyetesit", "1");
         makeWindow();
         m_window->mainTabs()->setCurrentIndex(static_cast<int>(MainTab::Settings));
         m_window->settingsTabs()->setCurrentIndex(static_cast<int>(SettingsTab::Special));
         auto* check = find<QCheckBox>("CheckHelyetesit");
         QVERIFY(check->isChecked());
         check->click();
-        QCOMPARE(m_store->ReadSetting("Helyetesit"), std::string("0"));
+        QCOMPARE(m_world->store().ReadSetting("Helyetesit"), std::string("0"));
         emit find<QLabel>("Label64")->linkActivated(QStringLiteral("#"));
-        QCOMPARE(m_dialogs.shown().size(), std::size_t{1});
-        QCOMPARE(m_dialogs.shown().front().kind, std::string("plainNotice"));
-        QVERIFY(m_dialogs.shown().front().text.rfind("A program mindazt tudja", 0) == 0);
+        QCOMPARE(m_world->dialogs().shown().size(), std::size_t{1});
+        QCOMPARE(m_world->dialogs().shown().front().kind, std::string("plainNotice"));
+        QVERIFY(m_world->dialogs().shown().front().text.rfind("A program mindazt tudja", 0) == 0);
     }
 };
 

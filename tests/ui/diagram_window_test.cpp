@@ -2,22 +2,11 @@
 // platform over a program core on virtual time.
 
 #include "core/program_core.h"
-#include "platform/browser.h"
-#include "platform/sim/recording_power.h"
-#include "platform/sim/recording_sound.h"
-#include "platform/sim/scripted_dialogs.h"
-#include "platform/sim/sim_ras.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_system.h"
-#include "platform/sim/virtual_time.h"
-#include "platform/sqlite_registry.h"
-#include "settings/installation.h"
-#include "settings/settings_store.h"
-#include "tasks/program_log.h"
 #include "ui/diagram_window.h"
 #include "ui/main_window.h"
 #include "ui/settings/diagram_page.h"
 #include "ui/settings/special2_page.h"
+#include "window_fixture.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -30,7 +19,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,47 +57,16 @@ class DiagramWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SqliteRegistry> m_registry;
-    std::unique_ptr<VirtualTime> m_time;
-    std::unique_ptr<ProgramLog> m_log;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SimRas> m_ras;
-    std::unique_ptr<SimAutostart> m_autostart;
-    SimSystemInfo m_system;
-    SimNet m_net;
-    RecordingShell m_shell;
-    MemoryBrowser m_browser;
-    RecordingPower m_power;
-    RecordingPrograms m_programs;
-    RecordingSound m_sound;
-    ScriptedDialogs m_dialogs;
+    std::unique_ptr<WindowFixture> m_world;
     std::unique_ptr<ProgramCore> m_core;
 
-    std::filesystem::path home() const { return m_dir->path().toStdString(); }
-
     std::unique_ptr<TfrmVonalor> makeWindow() {
-        m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
-                                                         .programFolder = "/opt/vonalor",
-                                                         .clock = *m_time,
-                                                         .timers = *m_time,
-                                                         .store = *m_store,
-                                                         .log = *m_log,
-                                                         .dialogs = m_dialogs,
-                                                         .sound = m_sound,
-                                                         .ras = *m_ras,
-                                                         .autostart = *m_autostart,
-                                                         .system = m_system,
-                                                         .net = m_net,
-                                                         .shell = m_shell,
-                                                         .browser = m_browser,
-                                                         .power = m_power,
-                                                         .programs = m_programs});
+        m_core = std::make_unique<ProgramCore>(m_world->ports());
         return std::make_unique<TfrmVonalor>(*m_core,
                                              [](const std::string& text) { qWarning("%s", text.c_str()); });
     }
     void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(home() / name, std::ios::binary) << bytes;
+        std::ofstream(m_world->home() / name, std::ios::binary) << bytes;
     }
     static void pick(QComboBox* combo, int index) {
         while (combo->currentIndex() < index)
@@ -123,17 +80,7 @@ private:
     }
 
 private slots:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_registry = SqliteRegistry::open(home() / "registry.db");
-        provisionInstallation(*m_registry);
-        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
-        m_log = std::make_unique<ProgramLog>(*m_time);
-        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
-        m_ras = std::make_unique<SimRas>(home() / SimRas::FileName, *m_time);
-        m_autostart = std::make_unique<SimAutostart>(*m_registry, "/opt/vonalor");
-        m_dialogs.clear();
-    }
+    void init() { m_world = std::make_unique<WindowFixture>(); }
     void cleanup() { m_core.reset(); }
 
     void barsEqualTheDailyFileForEachQuantity_data() {
@@ -160,8 +107,8 @@ private slots:
                                        "2004.10.28.-[9](9){9}\r\n");
         // After the first start, which sets the range to the next 30 days.
         auto window = makeWindow();
-        m_store->WriteSetting("DiaKezdoDatum", "2004.10.25.");
-        m_store->WriteSetting("DiaVegDatum", "2004.10.27.");
+        m_world->store().WriteSetting("DiaKezdoDatum", "2004.10.25.");
+        m_world->store().WriteSetting("DiaVegDatum", "2004.10.27.");
         auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
         auto* show = page->findChild<QPushButton*>(QStringLiteral("BitBtn20"));
         QVERIFY(!show->isEnabled());
@@ -191,7 +138,7 @@ private slots:
         QCOMPARE(page->diagramWindow()->series(), nullptr);
         const QString quantityCaption = QString::fromStdString(
             std::string(diagramQuantityCaption(static_cast<DiagramQuantity>(quantity))));
-        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+        QCOMPARE(QString::fromStdString(m_world->log().entries().back().subItems.front()),
                  QStringLiteral("\"Otthon\" kapcsolatról \"") + quantityCaption +
                      QStringLiteral("\" diagram megtekintve!"));
     }
@@ -207,19 +154,19 @@ private slots:
         QCOMPARE(last->date(), QDate(2004, 11, 24));
         // The arrow moves the year: the end falls before the start.
         QTest::keyClick(last, Qt::Key_Down);
-        QCOMPARE(m_dialogs.shown().size(), std::size_t(1));
-        QCOMPARE(m_dialogs.shown()[0].kind, std::string("messageDialog"));
+        QCOMPARE(m_world->dialogs().shown().size(), std::size_t(1));
+        QCOMPARE(m_world->dialogs().shown()[0].kind, std::string("messageDialog"));
         QCOMPARE(last->date(), QDate(2004, 10, 26));
-        QCOMPARE(m_store->ReadSettingQuiet("DiaVegDatum"), std::string("2004.10.26."));
+        QCOMPARE(m_world->store().ReadSettingQuiet("DiaVegDatum"), std::string("2004.10.26."));
         QTest::keyClick(first, Qt::Key_Up);
-        QCOMPARE(m_store->ReadSettingQuiet("DiaKezdoDatum"), std::string("2005.10.25."));
+        QCOMPARE(m_world->store().ReadSettingQuiet("DiaKezdoDatum"), std::string("2005.10.25."));
     }
 
     void aDamagedLineIsSkippedAndTheWindowSaysSo() {
         writeFile("OtthonDiagram.ini", "2004.10.25.-[1](1){1}\r\nszemet\r\n2004.10.26.-[2](1){1}\r\n");
         auto window = makeWindow();
-        m_store->WriteSetting("DiaKezdoDatum", "2004.10.25.");
-        m_store->WriteSetting("DiaVegDatum", "2004.10.26.");
+        m_world->store().WriteSetting("DiaKezdoDatum", "2004.10.25.");
+        m_world->store().WriteSetting("DiaVegDatum", "2004.10.26.");
         auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
         pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), 0);
         QString skipped;
@@ -244,7 +191,7 @@ private slots:
         diagram.show();
         QVERIFY(QTest::qWaitForWindowExposed(&diagram));
         const QSize size = diagram.chartView()->size();
-        const QString base = m_dir->filePath(QStringLiteral("abc"));
+        const QString base = m_world->filePath(QStringLiteral("abc"));
         QCOMPARE(diagram.saveChart(base), base + QStringLiteral(".bmp"));
         QCOMPARE(diagram.saveChart(base + QStringLiteral(".png")), base + QStringLiteral(".png"));
         for (const char* format : {"bmp", "png"}) {
@@ -275,31 +222,32 @@ private slots:
         }
         QTest::mouseClick(tariffs, Qt::LeftButton);
         QTest::mouseClick(totals, Qt::LeftButton);
-        QCOMPARE(m_store->ReadSettingQuiet("ImportParameter"), std::string("101"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("ImportParameter"), std::string("101"));
 
-        const QString exported = m_dir->filePath(QStringLiteral("ki"));
+        const QString exported = m_world->filePath(QStringLiteral("ki"));
         page->exportTo(exported);
         QVERIFY(QFile::exists(exported + QStringLiteral(".vlr")));
-        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+        QCOMPARE(QString::fromStdString(m_world->log().entries().back().subItems.front()),
                  QStringLiteral("Adatok exportálva!"));
 
         writeFile("rossz.vlr", "KiseroAblak|0\r\nnem sor\r\n");
-        const std::string before = m_store->ReadSettingQuiet("KiseroAblak");
-        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("rossz.vlr"))),
+        const std::string before = m_world->store().ReadSettingQuiet("KiseroAblak");
+        QCOMPARE(page->importFrom(m_world->filePath(QStringLiteral("rossz.vlr"))),
                  Special2Page::Imported::Nothing);
-        QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), before);
-        QVERIFY(m_dialogs.shown().back().text.find("2. sor") != std::string::npos);
-        QCOMPARE(m_store->ReadSettingQuiet("Ujraindit") == "1", false);
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), before);
+        QVERIFY(m_world->dialogs().shown().back().text.find("2. sor") != std::string::npos);
+        QCOMPARE(m_world->store().ReadSettingQuiet("Ujraindit") == "1", false);
 
         // A good file goes in whole; with no connection up the program is due to start afresh.
         writeFile("jo.vlr", "KiseroAblak|7\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
-        QCOMPARE(page->importFrom(m_dir->filePath(QStringLiteral("jo.vlr"))),
+        QCOMPARE(page->importFrom(m_world->filePath(QStringLiteral("jo.vlr"))),
                  Special2Page::Imported::RestartDue);
-        QCOMPARE(m_store->ReadSettingQuiet("KiseroAblak"), std::string("7"));
-        QCOMPARE(m_store->ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
-        QCOMPARE(m_store->ReadSettingQuiet("OtthonKedvErteke"), std::string("0")); // the discounts box is off
-        QCOMPARE(m_store->ReadSettingQuiet("Ujraindit"), std::string("1"));
-        QCOMPARE(QString::fromStdString(m_log->entries().back().subItems.front()),
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("OtthonKedvErteke"),
+                 std::string("0")); // the discounts box is off
+        QCOMPARE(m_world->store().ReadSettingQuiet("Ujraindit"), std::string("1"));
+        QCOMPARE(QString::fromStdString(m_world->log().entries().back().subItems.front()),
                  QStringLiteral("Adatok importálva!"));
     }
 };

@@ -1,21 +1,10 @@
 // The main window on the offscreen platform, over a program core on virtual time.
 
 #include "core/program_core.h"
-#include "platform/browser.h"
-#include "platform/sim/recording_power.h"
-#include "platform/sim/recording_sound.h"
-#include "platform/sim/scripted_dialogs.h"
-#include "platform/sim/sim_ras.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_system.h"
-#include "platform/sim/virtual_time.h"
-#include "platform/sqlite_registry.h"
 #include "settings/connection_record.h"
-#include "settings/installation.h"
-#include "settings/settings_store.h"
-#include "tasks/program_log.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +16,6 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -40,46 +28,15 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SqliteRegistry> m_registry;
-    std::unique_ptr<VirtualTime> m_time;
-    std::unique_ptr<ProgramLog> m_log;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SimRas> m_ras;
-    std::unique_ptr<SimAutostart> m_autostart;
-    SimSystemInfo m_system;
-    SimNet m_net;
-    RecordingShell m_shell;
-    MemoryBrowser m_browser;
-    RecordingPower m_power;
-    RecordingPrograms m_programs;
-    RecordingSound m_sound;
-    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<WindowFixture> m_world;
+    std::unique_ptr<QtDialogs> m_qtDialogs;
     std::unique_ptr<ProgramCore> m_core;
-
-    std::filesystem::path home() const { return m_dir->path().toStdString(); }
 
     std::unique_ptr<TfrmVonalor> makeWindow(bool realDialogs = false) {
         if (realDialogs)
-            m_dialogs = std::make_unique<QtDialogs>();
-        else
-            m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
-                                                         .programFolder = "/opt/vonalor",
-                                                         .clock = *m_time,
-                                                         .timers = *m_time,
-                                                         .store = *m_store,
-                                                         .log = *m_log,
-                                                         .dialogs = *m_dialogs,
-                                                         .sound = m_sound,
-                                                         .ras = *m_ras,
-                                                         .autostart = *m_autostart,
-                                                         .system = m_system,
-                                                         .net = m_net,
-                                                         .shell = m_shell,
-                                                         .browser = m_browser,
-                                                         .power = m_power,
-                                                         .programs = m_programs});
+            m_qtDialogs = std::make_unique<QtDialogs>();
+        m_core = std::make_unique<ProgramCore>(
+            m_world->ports({.dialogs = realDialogs ? m_qtDialogs.get() : nullptr}));
         auto window = std::make_unique<TfrmVonalor>(
             *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
         // The desktop of these tests has a tray unless a test says otherwise.
@@ -96,16 +53,7 @@ private:
 private slots:
     void cleanup() { m_core.reset(); }
 
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_registry = SqliteRegistry::open(home() / "registry.db");
-        provisionInstallation(*m_registry);
-        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
-        m_log = std::make_unique<ProgramLog>(*m_time);
-        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
-        m_ras = std::make_unique<SimRas>(home() / SimRas::FileName, *m_time);
-        m_autostart = std::make_unique<SimAutostart>(*m_registry, "/opt/vonalor");
-    }
+    void init() { m_world = std::make_unique<WindowFixture>(); }
 
     void tabsInTheirOrder() {
         auto window = makeWindow();
@@ -155,8 +103,8 @@ private slots:
     void storedSettingsTabIsShown() {
         QFETCH(QString, stored);
         QFETCH(QString, caption);
-        m_store->WriteSetting("BeallitasnalAktFul", stored.toStdString());
-        m_store->WriteSetting("FoablaknalAktFul", "5");
+        m_world->store().WriteSetting("BeallitasnalAktFul", stored.toStdString());
+        m_world->store().WriteSetting("FoablaknalAktFul", "5");
         auto window = makeWindow();
         window->show();
         QCOMPARE(window->mainTabs()->tabText(window->mainTabs()->currentIndex()),
@@ -181,12 +129,12 @@ private slots:
         window->close();
         QCOMPARE(asked, QStringLiteral("Kérdés..."));
         QVERIFY(window->isVisible());
-        QVERIFY(!std::filesystem::exists(home() / "ProgramNaplo.sav"));
+        QVERIFY(!std::filesystem::exists(m_world->home() / "ProgramNaplo.sav"));
 
         m_core->state().session.lbKapcsAllap = "Nincs Kapcsolat";
         window->close(); // no question without a connection
         QVERIFY(!window->isVisible());
-        QVERIFY(std::filesystem::exists(home() / "ProgramNaplo.sav"));
+        QVERIFY(std::filesystem::exists(m_world->home() / "ProgramNaplo.sav"));
     }
 
     void toTheTrayAndBack() {
@@ -238,12 +186,13 @@ private slots:
         QAction* hangUp = window->trayMenu()->actions().at(2);
         QVERIFY(!hangUp->isEnabled()); // no connection
         window->trayMenu()->actions().at(6)->trigger();
-        QCOMPARE(m_shell.opened().back(), std::string("rundll32.exe shell32.dll,Control_RunDLL ncpa.cpl"));
+        QCOMPARE(m_world->shell().opened().back(),
+                 std::string("rundll32.exe shell32.dll,Control_RunDLL ncpa.cpl"));
         window->trayMenu()->actions().at(0)->trigger(); // "Állapot"
         QVERIFY(window->isVisible());
         QVERIFY(!window->trayIcon()->isVisible());
 
-        m_store->WriteSetting("JelszoMinim", "1");
+        m_world->store().WriteSetting("JelszoMinim", "1");
         QVERIFY(visibleItems().isEmpty());
     }
 
@@ -253,7 +202,7 @@ private slots:
         QTest::mouseClick(window->mainTabs()->tabBar(), Qt::LeftButton, {},
                           window->mainTabs()->tabBar()->tabRect(2).center());
         QCOMPARE(window->mainTabs()->currentIndex(), 2);
-        m_time->advance(3000); // the timers render the window again and again
+        m_world->time().advance(3000); // the timers render the window again and again
         QCOMPARE(window->mainTabs()->currentIndex(), 2);
         QVERIFY(m_core->timer(TimerId::KapcsFrissit).enabled());
         QTest::mouseClick(window->mainTabs()->tabBar(), Qt::LeftButton, {},
@@ -264,17 +213,16 @@ private slots:
     void aNewPhonebookEntryGetsItsRecordAndTheTariffsPage() {
         auto window = makeWindow();
         window->show();
-        std::ofstream(home() / SimRas::FileName, std::ios::app) << "entry Mobil net\n";
-        m_time->advance(2000);
+        std::ofstream(m_world->home() / SimRas::FileName, std::ios::app) << "entry Mobil net\n";
+        m_world->time().advance(2000);
         QCOMPARE(window->findChild<QListWidget*>(QStringLiteral("lbKapcsolatok"))->count(), 3);
-        auto* scripted = dynamic_cast<ScriptedDialogs*>(m_dialogs.get());
         QCOMPARE(
-            scripted->shown().back().text,
+            m_world->dialogs().shown().back().text,
             std::string("Új kapcsolat lett létrehozva!A program elvégezte a szükséges műveleteket!\rKérem "
                         "állítsa be a tarifáit a \"Mobil net\" kapcsolatnak!"));
-        QCOMPARE(m_store->ReadSettingQuiet("Mobil netHetKozDelelott"), std::string("1"));
-        QCOMPARE(m_store->ReadSettingQuiet("KapcsolatokSzama"), std::string("3"));
-        QVERIFY(std::filesystem::exists(home() / "Mobil netDiagram.ini"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("Mobil netHetKozDelelott"), std::string("1"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("KapcsolatokSzama"), std::string("3"));
+        QVERIFY(std::filesystem::exists(m_world->home() / "Mobil netDiagram.ini"));
         QCOMPARE(window->mainTabs()->currentIndex(), 1);
         QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("comboKapcsolatok"))->currentText(),
                  QStringLiteral("Mobil net"));
@@ -282,7 +230,7 @@ private slots:
     }
 
     void hiddenModeLeavesNoTrayIcon() {
-        m_store->WriteSetting("Elrejtes", "1");
+        m_world->store().WriteSetting("Elrejtes", "1");
         auto window = makeWindow();
         window->show();
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
@@ -291,34 +239,34 @@ private slots:
     }
 
     void aScriptedSessionShowsItsFiguresSecondBySecond() {
-        m_store->WriteSetting("ElsoInditas", "0");
-        m_store->WriteSetting("KapcsolatokSzama", "2");
-        CreateConnectionRecord(*m_store, "Otthon");
-        CreateConnectionRecord(*m_store, "Munkahely");
+        m_world->store().WriteSetting("ElsoInditas", "0");
+        m_world->store().WriteSetting("KapcsolatokSzama", "2");
+        CreateConnectionRecord(m_world->store(), "Otthon");
+        CreateConnectionRecord(m_world->store(), "Munkahely");
         std::string error;
-        QVERIFY(m_ras->loadScenario(
+        QVERIFY(m_world->ras().loadScenario(
             "at 1 connect Otthon setup 2 speed 53333 send 700 receive 5200\nat 30 drop\n", &error));
-        m_ras->attach(*m_time);
+        m_world->ras().attach(m_world->time());
         auto window = makeWindow();
         window->show();
         auto label = [&](const char* name) {
             return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
         };
-        m_time->advance(1500);
+        m_world->time().advance(1500);
         QCOMPARE(label("lbKapcsAllap"), QStringLiteral("Ellenőrzés"));
         QCOMPARE(label("lbKapcsNeve"), QStringLiteral("Otthon"));
-        m_time->advance(1500); // connected at 3 s
+        m_world->time().advance(1500); // connected at 3 s
         QCOMPARE(label("lbKapcsAllap"), QStringLiteral("Csatlakoztatva"));
         QCOMPARE(label("lbMPerc"), QStringLiteral("07"));
         QVERIFY(!window->findChild<QComboBox*>(QStringLiteral("comboKapcsolatok"))->isEnabled());
-        m_time->advance(10'000);
+        m_world->time().advance(10'000);
         QCOMPARE(label("lbMPerc"), QStringLiteral("17"));
         // 1 Ft a minute for eleven seconds (one of them while dialling), cut after two decimals.
         QCOMPARE(label("lbJelenKoltseg"), QStringLiteral("0,18"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Csatlakoztatva : Otthon  -  Percdíj : 1"));
         QCOMPARE(label("lbKapcsSebes"), QStringLiteral("53 333 bps"));
         QCOMPARE(label("lbBajtKuld"), QStringLiteral("7 000"));
-        m_time->advance(20'000);
+        m_world->time().advance(20'000);
         QCOMPARE(label("lbKapcsAllap"), QStringLiteral("Nincs Kapcsolat"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vonalor"));
         QVERIFY(window->findChild<QComboBox*>(QStringLiteral("comboKapcsolatok"))->isEnabled());
@@ -332,19 +280,19 @@ private slots:
         SessionState& session = m_core->state().session;
         session.lbKapcsSebes = "28 800 bps";
         window->changed(static_cast<Aspects>(Aspect::Traffic));
-        m_time->advance(150);
+        m_world->time().advance(150);
         session.lbKapcsSebes = "31 200 bps";
         window->changed(static_cast<Aspects>(Aspect::Traffic)); // within the same fifth of a second
         QCOMPARE(speed->text(), before);
-        m_time->advance(49);
+        m_world->time().advance(49);
         QCOMPARE(speed->text(), before);
-        m_time->advance(1); // 200 ms after the first change, on virtual time alone
+        m_world->time().advance(1); // 200 ms after the first change, on virtual time alone
         QCOMPARE(speed->text(), QStringLiteral("31 200 bps"));
         session.lbKapcsSebes = "33 600 bps";
         window->changed(static_cast<Aspects>(Aspect::Traffic));
-        m_time->advance(199);
+        m_world->time().advance(199);
         QCOMPARE(speed->text(), QStringLiteral("31 200 bps"));
-        m_time->advance(1);
+        m_world->time().advance(1);
         QCOMPARE(speed->text(), QStringLiteral("33 600 bps"));
     }
 
@@ -390,11 +338,11 @@ private slots:
     }
 
     void firstShowAfterASystemStartGoesToTheTray() {
-        m_system.setUptimeSeconds(30);
+        m_world->system().setUptimeSeconds(30);
         auto window = makeWindow();
         window->show();
         QVERIFY(window->isVisible());
-        m_time->advance(200);
+        m_world->time().advance(200);
         QVERIFY(!window->isVisible());
         QVERIFY(window->trayIcon()->isVisible());
     }

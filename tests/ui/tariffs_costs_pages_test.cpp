@@ -2,21 +2,10 @@
 // platform, over a program core on virtual time.
 
 #include "core/program_core.h"
-#include "platform/browser.h"
-#include "platform/sim/recording_power.h"
-#include "platform/sim/recording_sound.h"
-#include "platform/sim/scripted_dialogs.h"
-#include "platform/sim/sim_ras.h"
-#include "platform/sim/sim_shell.h"
-#include "platform/sim/sim_system.h"
-#include "platform/sim/virtual_time.h"
-#include "platform/sqlite_registry.h"
 #include "settings/connection_record.h"
-#include "settings/installation.h"
-#include "settings/settings_store.h"
-#include "tasks/program_log.h"
 #include "text/regional.h"
 #include "ui/main_window.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QtTest>
 #include <fstream>
@@ -38,44 +26,14 @@ class TariffsCostsPagesTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SqliteRegistry> m_registry;
-    std::unique_ptr<VirtualTime> m_time;
-    std::unique_ptr<ProgramLog> m_log;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SimRas> m_ras;
-    std::unique_ptr<SimAutostart> m_autostart;
-    SimSystemInfo m_system;
-    SimNet m_net;
-    RecordingShell m_shell;
-    MemoryBrowser m_browser;
-    RecordingPower m_power;
-    RecordingPrograms m_programs;
-    RecordingSound m_sound;
-    ScriptedDialogs m_dialogs;
+    std::unique_ptr<WindowFixture> m_world;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_window;
 
-    std::filesystem::path home() const { return m_dir->path().toStdString(); }
-    std::string stored(const std::string& name) const { return m_store->ReadSettingQuiet(name); }
+    std::string stored(const std::string& name) const { return m_world->store().ReadSettingQuiet(name); }
 
     void makeWindow() {
-        m_core = std::make_unique<ProgramCore>(CorePorts{.home = home(),
-                                                         .programFolder = "/opt/vonalor",
-                                                         .clock = *m_time,
-                                                         .timers = *m_time,
-                                                         .store = *m_store,
-                                                         .log = *m_log,
-                                                         .dialogs = m_dialogs,
-                                                         .sound = m_sound,
-                                                         .ras = *m_ras,
-                                                         .autostart = *m_autostart,
-                                                         .system = m_system,
-                                                         .net = m_net,
-                                                         .shell = m_shell,
-                                                         .browser = m_browser,
-                                                         .power = m_power,
-                                                         .programs = m_programs});
+        m_core = std::make_unique<ProgramCore>(m_world->ports());
         m_window = std::make_unique<TfrmVonalor>(
             *m_core, [](const std::string& text) { qWarning("%s", text.c_str()); });
         m_window->show();
@@ -113,22 +71,14 @@ private:
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_registry = SqliteRegistry::open(home() / "registry.db");
-        provisionInstallation(*m_registry);
-        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
-        m_log = std::make_unique<ProgramLog>(*m_time);
-        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
-        m_ras = std::make_unique<SimRas>(home() / SimRas::FileName, *m_time);
-        m_autostart = std::make_unique<SimAutostart>(*m_registry, "/opt/vonalor");
-        m_dialogs.clear();
-        std::ofstream(home() / SimRas::FileName) << "entry Otthon\nentry Munkahely\n";
-        m_store->WriteSetting("ElsoInditas", "0");
-        m_store->WriteSetting("KezdoDatum", "2004.10.01.");
-        m_store->WriteSetting("VegDatum", "2004.11.01.");
-        m_store->WriteSetting("KapcsolatokSzama", "2");
-        CreateConnectionRecord(*m_store, "Otthon");
-        CreateConnectionRecord(*m_store, "Munkahely");
+        m_world = std::make_unique<WindowFixture>();
+        std::ofstream(m_world->home() / SimRas::FileName) << "entry Otthon\nentry Munkahely\n";
+        m_world->store().WriteSetting("ElsoInditas", "0");
+        m_world->store().WriteSetting("KezdoDatum", "2004.10.01.");
+        m_world->store().WriteSetting("VegDatum", "2004.11.01.");
+        m_world->store().WriteSetting("KapcsolatokSzama", "2");
+        CreateConnectionRecord(m_world->store(), "Otthon");
+        CreateConnectionRecord(m_world->store(), "Munkahely");
     }
     void cleanup() {
         m_window.reset();
@@ -174,7 +124,7 @@ private slots:
         QCOMPARE(stored("OtthonHetKozDelutan"), std::string("4,5"));
         QCOMPARE(stored("OtthonHetVegDelelott"), std::string("4"));
         QCOMPARE(stored("OtthonHetVegEjjel"), std::string("3"));
-        QCOMPARE(m_log->entries().back().subItems.front(),
+        QCOMPARE(m_world->log().entries().back().subItems.front(),
                  std::string("\"Otthon\" tarifái módosítva:(6,4,5,2,4,4,5,3)"));
 
         choose("comboKapcsolatok", QStringLiteral("Munkahely"));
@@ -192,8 +142,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>("BitBtn5"), Qt::LeftButton);
         QCOMPARE(stored("OtthonHetKozEjjel"), std::string("1"));
         QCOMPARE(stored("OtthonHetVegEjjel"), std::string("1"));
-        QVERIFY(!m_dialogs.shown().empty());
-        QVERIFY(m_dialogs.shown().back().text.find("HetKozEjjel") != std::string::npos);
+        QVERIFY(!m_world->dialogs().shown().empty());
+        QVERIFY(m_world->dialogs().shown().back().text.find("HetKozEjjel") != std::string::npos);
     }
 
     void theFeeSwitchStoresAtOnce() {
@@ -222,20 +172,20 @@ private slots:
     }
 
     void theCostsPageShowsTheBookedFiguresAndTheRunningOnes() {
-        m_store->WriteSetting("MunkahelyOsszKoltseg", "10,25");
+        m_world->store().WriteSetting("MunkahelyOsszKoltseg", "10,25");
         makeWindow();
         m_window->mainTabs()->setCurrentIndex(2);
         for (const char* unit : {"rdbMb", "rdbKb", "rdbB"})
             QVERIFY(!child<QRadioButton>(unit)->isEnabled());
-        m_ras->connect("Otthon", 1, {53'333, 600, 4'800});
-        m_time->advance(5'000);
+        m_world->ras().connect("Otthon", 1, {53'333, 600, 4'800});
+        m_world->time().advance(5'000);
         QVERIFY(!child<QComboBox>("comboKapcsKolt")->isEnabled());
         const QString running = text("lbOsszKoltseg");
-        m_time->advance(60'000);
+        m_world->time().advance(60'000);
         QVERIFY(text("lbOsszKoltseg") != running); // overwritten every second while connected
         QVERIFY(text("lbOsszFogadBajt") != QStringLiteral("0"));
-        m_ras->drop("Otthon");
-        m_time->advance(2'000);
+        m_world->ras().drop("Otthon");
+        m_world->time().advance(2'000);
         QCOMPARE(text("lbOsszKoltseg"), QStringLiteral("0"));
 
         choose("comboKapcsKolt", QStringLiteral("Otthon"));
@@ -263,8 +213,8 @@ private slots:
     }
 
     void theAdjustmentAddsCostAndTimeWithTheCarries() {
-        m_store->WriteSetting("OtthonOsszPerc", "59");
-        m_store->WriteSetting("OtthonOsszKoltseg", "100");
+        m_world->store().WriteSetting("OtthonOsszPerc", "59");
+        m_world->store().WriteSetting("OtthonOsszKoltseg", "100");
         makeWindow();
         m_window->mainTabs()->setCurrentIndex(5);
         m_window->settingsTabs()->setCurrentIndex(6);
@@ -289,9 +239,9 @@ private slots:
         QTest::mouseClick(addTime, Qt::LeftButton);
         QCOMPARE(stored("OtthonOsszOra") + ":" + stored("OtthonOsszPerc") + ":" + stored("OtthonOsszMPerc"),
                  std::string("01:01:00"));
-        QCOMPARE(m_dialogs.shown().back().text,
+        QCOMPARE(m_world->dialogs().shown().back().text,
                  std::string("A módosítás után a Otthon kapcsolat összideje: 01:01:00"));
-        QCOMPARE(m_log->entries().back().subItems.front(),
+        QCOMPARE(m_world->log().entries().back().subItems.front(),
                  std::string("\"Otthon\" kapcsolat időtartama hangolva!"));
     }
 };

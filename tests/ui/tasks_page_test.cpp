@@ -1,15 +1,11 @@
 // The "Feladatok" page, the task editor and the countdown window on the offscreen platform.
 
 #include "core/program_core.h"
-#include "platform/sim/sim_platform.h"
-#include "platform/sqlite_registry.h"
 #include "settings/connection_record.h"
-#include "settings/installation.h"
-#include "settings/settings_store.h"
-#include "tasks/program_log.h"
 #include "ui/countdown_window.h"
 #include "ui/settings/tasks_page.h"
 #include "ui/task_editor.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -86,17 +81,11 @@ const EditorCase editorCases[] = {
 class TasksPageTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SqliteRegistry> m_registry;
-    std::unique_ptr<VirtualTime> m_time;
-    std::unique_ptr<ProgramLog> m_log;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<SimPlatform> m_platform;
+    std::unique_ptr<WindowFixture> m_world;
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TasksPage> m_page;
     PageView m_view;
 
-    std::filesystem::path home() const { return m_dir->path().toStdString(); }
     TaskEditor* editor() const { return m_page->editor(); }
     template <typename W> W* in(QWidget* parent, const char* name) const {
         W* widget = parent->findChild<W*>(QString::fromLatin1(name));
@@ -123,24 +112,19 @@ class TasksPageTest : public QObject {
     }
     std::vector<std::string> logTexts() const {
         std::vector<std::string> texts;
-        for (const ListRow& row : m_log->entries())
+        for (const ListRow& row : m_world->log().entries())
             texts.push_back(row.subItems.front());
         return texts;
     }
 
 private slots:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_registry = SqliteRegistry::open(home() / "registry.db");
-        provisionInstallation(*m_registry);
-        m_time = std::make_unique<VirtualTime>(DateTime{Date{2004, 10, 25}, TimeOfDay{9, 5, 31}});
-        m_log = std::make_unique<ProgramLog>(*m_time);
-        m_store = std::make_unique<SettingsStore>(*m_registry, *m_log);
-        m_store->WriteSetting("ElsoInditas", "0");
-        m_store->WriteSetting("KedvErteke", "250");
-        std::ofstream(home() / SimRas::FileName) << "entry Otthon\nentry Munkahely\n";
-        m_platform = std::make_unique<SimPlatform>(home(), *m_registry, *m_time);
-        m_core = std::make_unique<ProgramCore>(m_platform->ports(*m_store, *m_log));
+        m_world = std::make_unique<WindowFixture>([](WindowFixture& world) {
+            world.store().WriteSetting("ElsoInditas", "0");
+            world.store().WriteSetting("KedvErteke", "250");
+            std::ofstream(world.home() / SimRas::FileName) << "entry Otthon\nentry Munkahely\n";
+        });
+        m_core = std::make_unique<ProgramCore>(m_world->ports());
         m_core->FormCreate();
         m_page = std::make_unique<TasksPage>(*m_core);
         m_page->load(m_core->state());
@@ -191,14 +175,14 @@ private slots:
         editor()->show();
         click(editor(), "BitBtn1");
         QVERIFY(editor()->isVisible());
-        const auto& shown = m_platform->scriptedDialogs().shown();
+        const auto& shown = m_world->dialogs().shown();
         QCOMPARE(shown.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(shown.back().caption), QStringLiteral("Figyelem : Üres kulcsmezők"));
         chooseAction(TaskAction::HangUp);
         click(editor(), "RadioButton2"); // a cost limit with an empty field
         click(editor(), "BitBtn1");
         QVERIFY(editor()->isVisible());
-        QCOMPARE(m_platform->scriptedDialogs().shown().size(), std::size_t{2});
+        QCOMPARE(m_world->dialogs().shown().size(), std::size_t{2});
         QVERIFY(m_core->state().tasks.list.empty());
         editor()->reject();
     }
@@ -243,7 +227,7 @@ private slots:
         QCOMPARE(seconds->value(), 5);
         seconds->stepUp();
         editor()->reject();
-        QCOMPARE(m_store->ReadSettingQuiet("JelezzenMPerc"), std::string("6"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("JelezzenMPerc"), std::string("6"));
     }
 
     void thePagesButtonsFollowTheSelectionAndEditAndDeleteTheTask() {
@@ -276,11 +260,11 @@ private slots:
         QCOMPARE(logTexts().back(), std::string("\"Weblap megnyitása\" feladat módosítva!"));
 
         // Delete asks; No keeps it, Yes removes it.
-        m_platform->scriptedDialogs().queueAnswer(7);
+        m_world->dialogs().queueAnswer(7);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(list->topLevelItemCount(), 1);
         list->setCurrentItem(list->topLevelItem(0));
-        m_platform->scriptedDialogs().queueAnswer(6);
+        m_world->dialogs().queueAnswer(6);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(list->topLevelItemCount(), 0);
         QVERIFY(!edit->isEnabled());
@@ -288,7 +272,7 @@ private slots:
     }
 
     void theCountdownWindowCountsAndCancels() {
-        m_store->WriteSetting("JelezzenMPerc", "5");
+        m_world->store().WriteSetting("JelezzenMPerc", "5");
         m_core->runEvent([&] { m_core->tasks().countdown().show("hiber"); });
         CountdownWindow* window = m_page->countdown();
         QVERIFY(window->isVisible());
@@ -296,12 +280,12 @@ private slots:
         QCOMPARE(in<QLabel>(window, "Label1")->text(),
                  QStringLiteral("A számítógép hibernálásáig hátralévő idő:"));
         QCOMPARE(in<QLabel>(window, "Label2")->text(), QStringLiteral("5"));
-        m_time->advance(1000);
+        m_world->time().advance(1000);
         QCOMPARE(in<QLabel>(window, "Label2")->text(), QStringLiteral("4"));
         QTest::mouseClick(in<QPushButton>(window, "BitBtn2"), Qt::LeftButton);
         QVERIFY(!window->isVisible());
-        m_time->advance(5000);
-        QVERIFY(m_platform->recordingPower().requests().empty());
+        m_world->time().advance(5000);
+        QVERIFY(m_world->platform().recordingPower().requests().empty());
     }
 };
 
