@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QTabBar>
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -227,6 +228,23 @@ private slots:
         QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("comboKapcsolatok"))->currentText(),
                  QStringLiteral("Mobil net"));
         QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("cmbKapcsHangol"))->count(), 2);
+    }
+
+    // "Program minimalizálása" on "Speciális 2": the boxes show the stored values and a click
+    // stores at once.
+    void minimiseBoxesShowAndStoreTheirValues() {
+        m_world->store().WriteSetting("IndulMin", "1");
+        m_world->store().WriteSetting("CsatMin", "0");
+        auto window = makeWindow();
+        auto* startMinimised = window->findChild<QCheckBox*>(QStringLiteral("chbIndulMin"));
+        auto* dialMinimises = window->findChild<QCheckBox*>(QStringLiteral("CheckCsatMin"));
+        QVERIFY(startMinimised && dialMinimises);
+        QVERIFY(startMinimised->isChecked());
+        QVERIFY(!dialMinimises->isChecked());
+        startMinimised->click();
+        dialMinimises->click();
+        QCOMPARE(m_world->store().ReadSettingQuiet("IndulMin"), std::string("0"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("CsatMin"), std::string("1"));
     }
 
     void hiddenModeLeavesNoTrayIcon() {
