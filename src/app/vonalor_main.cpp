@@ -158,7 +158,7 @@ private:
 // Qt takes "--platform" for its own window system plugin; ours names the backends, so it is
 // taken out before Qt sees the arguments.
 std::string takePlatformOption(int& argc, char** argv) {
-    std::string value = "sim";
+    std::string value = DefaultPlatformName;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
         QStringLiteral("Data home (else $VONALOR_HOME, else $XDG_DATA_HOME/vonalor)."),
         QStringLiteral("DIR"));
     const QCommandLineOption platformOption(QStringLiteral("platform"),
-                                            QStringLiteral("Platform backends: sim (default) or linux."),
-                                            QStringLiteral("KIND"), QStringLiteral("sim"));
+                                            QStringLiteral("Platform backends: linux (default) or sim."),
+                                            QStringLiteral("KIND"), QStringLiteral("linux"));
     const QCommandLineOption answerOption(
         QStringLiteral("answer-dialogs"),
         QStringLiteral(
@@ -263,6 +263,10 @@ int main(int argc, char** argv) {
     }
 
     ProgramLog log(platform->clock());
+    if (const std::string problem = platformProblem(*platform); !problem.empty()) {
+        std::cerr << "vonalor: " << problem << "\n";
+        log.AddProgramLogEntry(ProgramLog::Error, problem);
+    }
     SettingsStore store(platform->registry(), log);
 
     std::unique_ptr<Dialogs> dialogs;

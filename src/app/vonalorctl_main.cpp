@@ -44,7 +44,7 @@ std::string usageText(const std::vector<CtlCommand>& commands) {
     }
     text << "\nOptions:\n"
             "  --home DIR        data home (else $VONALOR_HOME, else $XDG_DATA_HOME/vonalor)\n"
-            "  --platform KIND   sim (default) or linux\n"
+            "  --platform KIND   linux (default) or sim\n"
             "  -h, --help        this text\n";
     return text.str();
 }
@@ -58,7 +58,7 @@ int usage(const std::string& problem) {
 
 struct Options {
     std::optional<std::string> home;
-    PlatformKind platform = PlatformKind::Sim;
+    PlatformKind platform = DefaultPlatformKind;
     std::vector<std::string> words;
 };
 
@@ -157,6 +157,14 @@ int main(int argc, char** argv) {
                 std::cerr << "vonalorctl: " << shown.text << "\n";
             });
             note.SaveProgramLog(home / ProgramLogFileName, dialogs);
+        }
+        // The commands that show or change the system's connections have nothing to work on
+        // without a backend: said plainly, not shown as an empty list.
+        if (const std::string problem = platformProblem(*platform);
+            !problem.empty() && (name == "entries" || name == "devices" || name == "status" ||
+                                 name == "dial" || name == "hangup" || name == "monitor")) {
+            std::cerr << "vonalorctl: " << problem << "\n";
+            return CtlFailure;
         }
         ProgramLog log(platform->clock());
         SettingsStore store(platform->registry(), log);
