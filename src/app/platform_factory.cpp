@@ -17,6 +17,12 @@ std::optional<PlatformKind> parsePlatformKind(const std::string& text) {
     return std::nullopt;
 }
 
+std::string platformProblem(Platform& platform) {
+    if (auto* system = dynamic_cast<LinuxPlatform*>(&platform))
+        return system->backendProblem();
+    return {};
+}
+
 std::unique_ptr<Platform> makePlatform(PlatformKind kind, const std::filesystem::path& home,
                                        std::string* error) {
     if (!prepareDataHome(home, error))

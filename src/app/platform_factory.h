@@ -10,6 +10,14 @@
 namespace vonalor {
 
 std::optional<PlatformKind> parsePlatformKind(const std::string& text);
+// What an installed program watches when no --platform is given: the real system. The
+// simulator is for the demo and the tests, which ask for it by name.
+inline constexpr const char* DefaultPlatformName = "linux";
+inline constexpr PlatformKind DefaultPlatformKind = PlatformKind::Linux;
+
+// Why the platform cannot show the system's connections (no backend, a phonebook the user may
+// not read), in Hungarian; empty when it can. Told once, at the start.
+std::string platformProblem(Platform& platform);
 
 // The one choice between the simulator and the Linux system, both on the machine's clock:
 // opens the data home's registry and binds the ports of the chosen kind; null with the reason

@@ -202,8 +202,8 @@ constexpr const char* HelpText =
     "Options:\n"
     "      --home=DIR          the data home (else $VONALOR_HOME, else\n"
     "                          $XDG_DATA_HOME/vonalor)\n"
-    "      --platform=KIND     sim (default: the built-in simulator of connections)\n"
-    "                          or linux (the system's own)\n"
+    "      --platform=KIND     linux (default: the system's own connections) or sim\n"
+    "                          (the built-in simulator, for the demo and tests)\n"
     "      --answer-dialogs    show no dialogs: print each to standard error and take\n"
     "                          its default answer (scripted runs)\n"
     "      --sim-script=FILE   drive the simulator's connections from a scenario file\n"
@@ -219,7 +219,7 @@ constexpr const char* HelpText =
 
 struct CommandLine {
     std::optional<std::string> home;
-    PlatformKind platform = PlatformKind::Sim;
+    PlatformKind platform = DefaultPlatformKind;
     bool answerDialogs = false;
     std::optional<std::string> simScript;
 };
@@ -392,6 +392,10 @@ int main(int argc, char** argv) {
     }
 
     ProgramLog log(platform->clock());
+    if (const std::string problem = platformProblem(*platform); !problem.empty()) {
+        std::cerr << "vonalor: " << problem << "\n";
+        log.AddProgramLogEntry(ProgramLog::Error, problem);
+    }
     SettingsStore store(platform->registry(), log);
 
     std::unique_ptr<Dialogs> dialogs;

@@ -92,7 +92,7 @@ std::string usageText(const std::vector<CtlCommand>& commands) {
             "      --home=DIR        the data home (else $VONALOR_HOME, else\n"
             "                        $XDG_DATA_HOME/vonalor); a command that only reads needs\n"
             "                        an existing one\n"
-            "      --platform=KIND   sim (default) or linux\n"
+            "      --platform=KIND   linux (default) or sim\n"
             "      --json            print the data as JSON, with raw numbers (a dot as the\n"
             "                        decimal separator, no thousands separators, times in\n"
             "                        seconds, dates as YYYY-MM-DD)\n"
@@ -119,7 +119,7 @@ int usage(const std::string& problem) {
 
 struct Options {
     std::optional<std::string> home;
-    PlatformKind platform = PlatformKind::Sim;
+    PlatformKind platform = DefaultPlatformKind;
     bool json = false;
     std::vector<std::string> words;
 };
@@ -264,6 +264,14 @@ int main(int argc, char** argv) {
                 std::cerr << "vonalorctl: " << shown.text << "\n";
             });
             note.SaveProgramLog(home / ProgramLogFileName, dialogs);
+        }
+        // The commands that show or change the system's connections have nothing to work on
+        // without a backend: said plainly, not shown as an empty list.
+        if (const std::string problem = platformProblem(*platform);
+            !problem.empty() && (name == "entries" || name == "devices" || name == "status" ||
+                                 name == "dial" || name == "hangup" || name == "monitor")) {
+            std::cerr << "vonalorctl: " << problem << "\n";
+            return CtlFailure;
         }
         ProgramLog log(platform->clock());
         SettingsStore store(platform->registry(), log);

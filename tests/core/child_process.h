@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,9 @@ struct CtlChild {
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> words{VONALOR_CTL_PATH};
+        // The tests drive the simulator unless they name a platform.
+        if (std::find(arguments.begin(), arguments.end(), "--platform") == arguments.end())
+            words.insert(words.end(), {"--platform", "sim"});
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/linux/linux_system.h"
+#include "platform/linux/ppp_ras.h"
 
 namespace vonalor::test {
 namespace {
@@ -62,7 +63,9 @@ TEST(XdgAutostartTest, TheEntryStartsTheProgramOnItsDataHomeAndGoesAway) {
     ASSERT_TRUE(autostart.add());
     const std::string file = readFile(config / "autostart/vonalor.desktop");
     EXPECT_NE(file.find("[Desktop Entry]\nType=Application\nName=Vonalor\n"), std::string::npos);
-    EXPECT_EQ(autostart.entry(), "\"/opt/vonalor bin/vonalor\" --home \"/home/user/.local/share/vonalor\"");
+    // The installed program, on the platform and the data home it was started with.
+    EXPECT_EQ(autostart.entry(),
+              "\"/opt/vonalor bin/vonalor\" --platform linux --home \"/home/user/.local/share/vonalor\"");
     EXPECT_TRUE(autostart.remove());
     EXPECT_EQ(autostart.entry(), std::nullopt);
     EXPECT_FALSE(autostart.remove());

@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include "platform/linux/linux_platform.h"
+#include "platform/linux/nm_ras.h"
+#include "platform/linux/ppp_ras.h"
 #include "platform/sim/recording_sound.h"
 #include "platform/sim/sim_platform.h"
 
@@ -30,7 +32,11 @@ TEST(PlatformPortsTest, TheLinuxPlatformHandsOutNoPortsUntilTimersSoundAndDialog
     EXPECT_EQ(&ports.timers, static_cast<TimerService*>(&time));
     EXPECT_EQ(&ports.sound, &sound);
     EXPECT_EQ(&ports.dialogs, &dialogs);
-    EXPECT_NE(dynamic_cast<PppRas*>(&ports.ras), nullptr);
+    // NetworkManager's connections where it runs, else pppd's.
+    if (NmRas::running())
+        EXPECT_NE(dynamic_cast<NmRas*>(&ports.ras), nullptr);
+    else
+        EXPECT_NE(dynamic_cast<PppRas*>(&ports.ras), nullptr);
     EXPECT_NE(dynamic_cast<XdgShell*>(&ports.shell), nullptr);
     EXPECT_EQ(ports.home, home.path());
     EXPECT_EQ(ports.programFolder, "/opt/vonalor");

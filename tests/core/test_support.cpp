@@ -49,7 +49,9 @@ CommandResult runCtl(const std::filesystem::path& home, const std::string& argum
     const char* redirect = streams == CtlStreams::Out            ? " 2>/dev/null"
                            : streams == CtlStreams::OutAndErrors ? " 2>&1"
                                                                  : " 2>&1 >/dev/null";
-    return runCommand(shellQuote(VONALOR_CTL_PATH) + " --home " + shellQuote(home.string()) + " " +
+    // The tests drive the simulator unless they name a platform.
+    const std::string platform = arguments.find("--platform") == std::string::npos ? "--platform sim " : "";
+    return runCommand(shellQuote(VONALOR_CTL_PATH) + " --home " + shellQuote(home.string()) + " " + platform +
                       arguments + redirect);
 }
 
