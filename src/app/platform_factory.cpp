@@ -1,5 +1,7 @@
 #include "app/platform_factory.h"
 
+#include <cstdlib>
+
 #include "core/data_home.h"
 #include "platform/atomic_file.h"
 #include "platform/linux/linux_platform.h"
@@ -46,6 +48,13 @@ ScenarioLoad loadScenarioFile(Platform& platform, const std::string& file, std::
     if (!readWholeFile(file, text))
         return ScenarioLoad::Unreadable;
     return sim->simRas().loadScenario(text, error) ? ScenarioLoad::Loaded : ScenarioLoad::Invalid;
+}
+
+std::optional<PlatformKind> defaultPlatformKind() {
+    const char* text = std::getenv(PlatformVariable);
+    if (!text || !*text)
+        return DefaultPlatformKind;
+    return parsePlatformKind(text);
 }
 
 std::string executableFolder() {

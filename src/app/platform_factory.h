@@ -11,9 +11,12 @@ namespace vonalor {
 
 std::optional<PlatformKind> parsePlatformKind(const std::string& text);
 // What an installed program watches when no --platform is given: the real system. The
-// simulator is for the demo and the tests, which ask for it by name.
-inline constexpr const char* DefaultPlatformName = "linux";
+// simulator is for the demo and the tests, which ask for it by name (or by $VONALOR_PLATFORM).
 inline constexpr PlatformKind DefaultPlatformKind = PlatformKind::Linux;
+inline constexpr const char* PlatformVariable = "VONALOR_PLATFORM";
+// The platform without --platform: $VONALOR_PLATFORM when set, else DefaultPlatformKind;
+// nullopt when the variable names neither.
+std::optional<PlatformKind> defaultPlatformKind();
 
 // Why the platform cannot show the system's connections (no backend, a phonebook the user may
 // not read), in Hungarian; empty when it can. Told once, at the start.

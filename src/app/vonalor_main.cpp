@@ -202,8 +202,9 @@ constexpr const char* HelpText =
     "Options:\n"
     "      --home=DIR          the data home (else $VONALOR_HOME, else\n"
     "                          $XDG_DATA_HOME/vonalor)\n"
-    "      --platform=KIND     linux (default: the system's own connections) or sim\n"
-    "                          (the built-in simulator, for the demo and tests)\n"
+    "      --platform=KIND     linux (the system's own connections) or sim (the\n"
+    "                          built-in simulator); default: $VONALOR_PLATFORM, else\n"
+    "                          linux\n"
     "      --answer-dialogs    show no dialogs: print each to standard error and take\n"
     "                          its default answer (scripted runs)\n"
     "      --sim-script=FILE   drive the simulator's connections from a scenario file\n"
@@ -252,6 +253,12 @@ bool isQtOption(const std::string& arg, bool& takesValue) {
 // wrong option work without a display. What is ours is taken out of argv; Qt's options stay.
 std::optional<CommandLine> readCommandLine(int& argc, char** argv, int& exitCode) {
     CommandLine line;
+    if (const auto kind = defaultPlatformKind())
+        line.platform = *kind;
+    else {
+        exitCode = usage(std::string(PlatformVariable) + " takes sim or linux");
+        return std::nullopt;
+    }
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

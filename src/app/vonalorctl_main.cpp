@@ -92,7 +92,7 @@ std::string usageText(const std::vector<CtlCommand>& commands) {
             "      --home=DIR        the data home (else $VONALOR_HOME, else\n"
             "                        $XDG_DATA_HOME/vonalor); a command that only reads needs\n"
             "                        an existing one\n"
-            "      --platform=KIND   linux (default) or sim\n"
+            "      --platform=KIND   linux or sim (default: $VONALOR_PLATFORM, else linux)\n"
             "      --json            print the data as JSON, with raw numbers (a dot as the\n"
             "                        decimal separator, no thousands separators, times in\n"
             "                        seconds, dates as YYYY-MM-DD)\n"
@@ -127,6 +127,12 @@ struct Options {
 std::optional<Options> parseOptions(int argc, char** argv, const std::vector<CtlCommand>& commands,
                                     int& exitCode) {
     Options options;
+    if (const auto kind = defaultPlatformKind())
+        options.platform = *kind;
+    else {
+        exitCode = usage(std::string(PlatformVariable) + " takes sim or linux");
+        return std::nullopt;
+    }
     bool literal = false; // after "--" every word is an argument
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

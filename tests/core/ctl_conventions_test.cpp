@@ -51,6 +51,18 @@ TEST(CtlConventions, HelpFitsEightyColumnsNamesEveryCommandAndTouchesNoHome) {
     EXPECT_TRUE(std::filesystem::is_empty(user.path()));
 }
 
+// Without --platform: $VONALOR_PLATFORM names the platform (the demo and the README's examples
+// use the simulator so), else the real system; --platform wins; a wrong name is a usage error.
+TEST(CtlConventions, ThePlatformVariableChoosesWhereNoOptionDoes) {
+    TempHome home;
+    const std::string ctl = shellQuote(VONALOR_CTL_PATH) + " --home " + shellQuote(home.path().string());
+    const CommandResult sim = runCommand("env VONALOR_PLATFORM=sim " + ctl + " entries");
+    EXPECT_EQ(sim.exitCode, 0);
+    EXPECT_EQ(sim.out, "Otthon\nMunkahely\n");
+    EXPECT_EQ(runCommand("env VONALOR_PLATFORM=linux " + ctl + " --platform sim entries").out, sim.out);
+    EXPECT_EQ(runCommand("env VONALOR_PLATFORM=dos " + ctl + " entries 2>/dev/null").exitCode, 2);
+}
+
 TEST(CtlConventions, VersionNamesTheToolAndItsPackage) {
     TempHome user;
     for (const char* option : {"--version", "-V"}) {
@@ -189,7 +201,7 @@ struct CtlJson : CoreFixture {
                                    select + ", ensure_ascii=False, sort_keys=True))";
         const std::string out = shellQuote((home / "out.json").string());
         return runCommand(shellQuote(VONALOR_CTL_PATH) + " --home " + shellQuote(home.path().string()) +
-                          " --json " + arguments + " 2>/dev/null >" + out + " && python3 -c " +
+                          " --platform sim --json " + arguments + " 2>/dev/null >" + out + " && python3 -c " +
                           shellQuote(reader) + " <" + out);
     }
 };
