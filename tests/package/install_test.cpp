@@ -138,7 +138,8 @@ TEST_F(InstallTree, BashCompletesCommandsOptionsAndConnections) {
         {shellQuote(ctl) + " --js", "--json"},
         {shellQuote(ctl) + " --platform l", "linux"},
         {shellQuote(ctl) + " daily Otthon --f", "--from"},
-        {shellQuote(ctl) + " --home " + shellQuote(home.path().string()) + " --platform sim totals Mu", "Munka"},
+        {shellQuote(ctl) + " --home " + shellQuote(home.path().string()) + " --platform sim totals Mu",
+         "Munka"},
     };
     for (const auto& c : cases) {
         const CommandResult result = bash(prelude + "COMP_WORDS=(" + c.words +
