@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <ostream>
 
 namespace vonalor {
@@ -47,12 +48,66 @@ void echoDialog(std::ostream& err, const ScriptedDialogs::Shown& shown) {
 // Ten years: anything longer is a typing error, not a plan.
 constexpr std::int64_t LongestStopAfterSeconds = 10LL * 365 * 24 * 3600;
 
+// A warned task's countdown without a window: a line on standard error when it starts and one
+// with its outcome. Ctrl+C while it counts is its "Mégse".
+class CountdownLines {
+public:
+    CountdownLines(ProgramCore& core, std::ostream& err) : m_core(core), m_err(err) {}
+
+    bool counting() const { return m_core.state().tasks.countdownShown; }
+    void cancel() {
+        m_cancelled = true;
+        m_core.runEvent([this] { m_core.tasks().countdown().BitBtn2Click(); });
+    }
+    void changed() {
+        const TaskState& tasks = m_core.state().tasks;
+        const auto left = Regional::hungarian().parseInt(tasks.countdownLabel2).value_or(0);
+        // One that waited for the last starts afresh in the same event: its seconds go up.
+        if (m_shown && tasks.countdownShown && left > m_left)
+            ended();
+        if (tasks.countdownShown && !m_shown) {
+            m_shown = true;
+            m_action = tasks.warningAction;
+            m_err << "vonalor: [Figyelem !] " << tasks.countdownLabel1 << " " << tasks.countdownLabel2
+                  << " másodperc (Ctrl+C: Mégse)\n";
+        } else if (!tasks.countdownShown && m_shown) {
+            ended();
+        }
+        m_left = left;
+        m_err.flush();
+    }
+
+private:
+    void ended() {
+        m_shown = false;
+        if (m_cancelled)
+            m_err << "vonalor: [Figyelem !] Mégse: a művelet elmarad.\n";
+        else
+            m_err << "vonalor: [Figyelem !] Lejárt az idő: "
+                  << (m_action == "bont"    ? "a kapcsolat bontása."
+                      : m_action == "hiber" ? "a számítógép hibernálása."
+                                            : "a számítógép kikapcsolása.")
+                  << "\n";
+        m_cancelled = false;
+    }
+
+    ProgramCore& m_core;
+    std::ostream& m_err;
+    bool m_shown = false;
+    bool m_cancelled = false;
+    long long m_left = 0;
+    std::string m_action;
+};
+
 // The monitor's output: state, name, duration, cost, bytes sent and received, tab-separated.
 class StatusLines final : public CoreView {
 public:
-    StatusLines(const ProgramCore& core, CtlOutput& out) : m_core(core), m_out(out) {}
+    StatusLines(const ProgramCore& core, CtlOutput& out, CountdownLines& countdown)
+        : m_core(core), m_out(out), m_countdown(countdown) {}
 
     void changed(Aspects aspects) override {
+        if ((aspects & static_cast<Aspects>(Aspect::Window)) != 0)
+            m_countdown.changed();
         if ((aspects & ~(Aspect::Traffic | Aspect::Tray)) == 0)
             return;
         // A line when the state, the connection, the clock or the cost moved: every second of a
@@ -75,6 +130,7 @@ public:
 private:
     const ProgramCore& m_core;
     CtlOutput& m_out;
+    CountdownLines& m_countdown;
     std::string m_last;
 };
 
@@ -151,7 +207,8 @@ int monitor(CtlContext& ctx, const std::vector<std::string>& args) {
     // A status line whenever the session changes (every second while one is up), told by the
     // core: idle nothing wakes the program for it.
     CtlOutput output(ctx, CtlOutput::Shape::Lines);
-    StatusLines lines(core, output);
+    CountdownLines countdown(core, ctx.err);
+    StatusLines lines(core, output, countdown);
     core.setView(&lines);
     Timer* stop = nullptr;
     if (stopAfter) {
@@ -170,10 +227,14 @@ int monitor(CtlContext& ctx, const std::vector<std::string>& args) {
         });
     }
 
-    // Ctrl+C and a termination close the books as closing the main window does.
+    // Ctrl+C and a termination close the books as closing the main window does; Ctrl+C during
+    // a countdown only cancels it.
     if (TerminationSignals::install()) {
         loop.watch(TerminationSignals::descriptor(), [&] {
-            if (TerminationSignals::take() != 0)
+            const int signal = TerminationSignals::take();
+            if (signal == SIGINT && countdown.counting())
+                countdown.cancel();
+            else if (signal != 0)
                 loop.quit(0);
         });
     }
@@ -200,7 +261,8 @@ std::vector<CtlCommand> monitorCommands() {
     return {
         {"monitor", "[--sim-script FILE] [--stop-after SECONDS]",
          "watch and book connections without windows, a status line at each change (every second of a "
-         "session), until Ctrl+C",
+         "session), until Ctrl+C; runs the scheduled tasks, and a warned one's countdown is told on "
+         "standard error, where Ctrl+C cancels it",
          0, 4, monitor, CtlHome::Creates},
     };
 }

@@ -24,15 +24,20 @@ struct CtlChild {
     pid_t pid = 0;
     FILE* out = nullptr;
 
-    // `environment` is added to the test's own ("TMPDIR=/x").
-    CtlChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+    // `environment` is added to the test's own ("TMPDIR=/x"); `errorsToo` reads its standard
+    // error in the same stream.
+    CtlChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+             bool errorsToo = false) {
         int pipeFds[2];
         EXPECT_EQ(::pipe(pipeFds), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (errorsToo)
+            posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> words{VONALOR_CTL_PATH};
         // The tests drive the simulator unless they name a platform.
         if (std::find(arguments.begin(), arguments.end(), "--platform") == arguments.end())
