@@ -163,6 +163,10 @@ void ProgramCore::bookPending() {
 
 void ProgramCore::changed(Aspects aspects) {
     m_changed |= aspects;
+    // The cost step wakes the task runner for its cost tasks; it need not look every second.
+    if ((aspects & (Aspect::Cost | Aspect::Totals | Aspect::Discount | Aspect::Session)) != 0 &&
+        !m_timers.empty())
+        m_tasks.costChanged();
     if (m_eventDepth == 0)
         tellView();
 }

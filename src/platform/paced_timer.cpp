@@ -44,8 +44,13 @@ void PacedTimer::setPace(int ms) {
 std::optional<int> PacedTimer::nextPeriod(std::int64_t wallMs) const {
     if (!m_enabled || m_dormant)
         return std::nullopt;
-    if (m_coarse && m_interval < 1000)
-        return static_cast<int>(1000 - wallMs % 1000) + 2;
+    if (m_coarse && m_interval < 1000) {
+        // Just after the whole second the pace reaches (the next one without a pace, or on a
+        // wake); a little late rather than early, so the handler sees the new second.
+        const std::int64_t ahead = m_woken || m_pace <= 0 ? 1 : m_pace;
+        const std::int64_t second = (wallMs + ahead + 999) / 1000 * 1000;
+        return static_cast<int>(second - wallMs) + 2;
+    }
     return m_woken || m_pace <= m_interval ? m_interval : m_pace;
 }
 

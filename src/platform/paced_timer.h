@@ -28,9 +28,10 @@ public:
     int pace() const override { return m_pace; }
 
 protected:
-    // How long until the next tick: nothing while the timer sleeps; just after the next whole
-    // second of the wall clock (given in ms) for a coarse one; else the interval, or the
-    // longer pace once the first tick after a wake has come.
+    // How long until the next tick: nothing while the timer sleeps; for a coarse one just after
+    // the next whole second of the wall clock (given in ms), or with a pace just after the whole
+    // second that the pace reaches; else the interval, or the longer pace once the first tick
+    // after a wake has come.
     std::optional<int> nextPeriod(std::int64_t wallMs) const;
     // The period changes after this tick (a coarse timer, or the first tick after a wake).
     bool periodChangesAfterTick() const;

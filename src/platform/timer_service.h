@@ -23,7 +23,9 @@ public:
     // - coarse: what the handler does only changes at whole seconds, so the real service
     //   may wake just after each second boundary instead of every interval;
     // - paced: every change that matters is reported (and wakes the timer at once), so between
-    //   reports the real service may tick at the longer pace (0: the interval itself).
+    //   reports the real service may tick at the longer pace (0: the interval itself). A coarse
+    //   timer's pace is how far ahead its next tick is needed: it wakes just after the whole
+    //   second the pace reaches, and its owner sets the pace anew at every tick.
     virtual void setDormant(bool dormant) = 0;
     virtual void setCoarse(bool coarse) = 0;
     virtual void setPace(int ms) = 0;

@@ -104,7 +104,7 @@ fs::path asideName(const fs::path& file, const DateTime& now) {
 
 // The file could not be read whole: moving it out of the way keeps it for the user while the
 // program starts a new list. When even that fails, the log remembers that it must stay as it is.
-void setAside(const fs::path& file, ProgramLog& log) {
+void setAside(const fs::path& file, ProgramLog& log, ListViewLoadFailure* failure) {
     const fs::path aside = asideName(file, log.now());
     std::error_code ec;
     fs::rename(file, aside, ec);
@@ -112,8 +112,12 @@ void setAside(const fs::path& file, ProgramLog& log) {
         log.AddProgramLogEntry(ProgramLog::Error, "A sérült vagy olvashatatlan " + quoted(file) +
                                                       " fájl megőrizve " + quoted(aside) +
                                                       " néven, új lista kezdődik.");
+        if (failure)
+            failure->keptAs = aside;
         return;
     }
+    if (failure)
+        failure->keptInPlace = true;
     log.keepListFileUntouched(file);
     log.AddProgramLogEntry(ProgramLog::Error, "A sérült vagy olvashatatlan " + quoted(file) +
                                                   " fájlt nem sikerült félretenni (" + ec.message() +
@@ -203,26 +207,29 @@ bool SaveListViewFile(const ListRows& rows, const std::filesystem::path& file, P
     return true;
 }
 
-bool LoadListViewFile(ListRows& rows, const std::filesystem::path& file, Dialogs& dialogs, ProgramLog& log) {
+bool LoadListViewFile(ListRows& rows, const std::filesystem::path& file, Dialogs& dialogs, ProgramLog& log,
+                      ListViewLoadFailure* failure) {
     std::string bytes;
     if (!readWholeFile(file, bytes)) {
         log.AddProgramLogEntry(ProgramLog::Error, "Feladatok/Programnapló betöltési hiba!");
         // Something is there that cannot be read (a folder, a read error): it must survive the save.
         if (occupied(file))
-            setAside(file, log);
+            setAside(file, log, failure);
         return false;
     }
     DecodedList decoded = decodeListViewFile(bytes);
     if (!decoded.markerOk) {
         dialogs.messageBox("I/O Error", "\"" + file.filename().string() + "\" fájl mentése sikertelen!",
                            mb::IconStop | mb::Ok);
-        setAside(file, log);
+        if (failure)
+            failure->foreignMarker = true;
+        setAside(file, log, failure);
         return false;
     }
     rows = std::move(decoded.rows);
     if (!decoded.complete) {
         log.AddProgramLogEntry(ProgramLog::Error, "Feladatok/Programnapló betöltési hiba!");
-        setAside(file, log);
+        setAside(file, log, failure);
         return false;
     }
     return true;

@@ -52,10 +52,18 @@ DecodedList decodeListViewFile(std::string_view bytes);
 // Rows or texts beyond the 16-bit fields are cut and the cut is logged.
 bool SaveListViewFile(const ListRows& rows, const std::filesystem::path& file, ProgramLog& log);
 
+// Why a list file was not read whole, for a caller that tells the user.
+struct ListViewLoadFailure {
+    bool foreignMarker = false;   // the "I/O Error" box has said so already
+    std::filesystem::path keptAs; // where the file was set aside; empty when it was not
+    bool keptInPlace = false;     // it could not be set aside and is never overwritten
+};
+
 // Replaces `rows` with the file's rows. A foreign marker shows the "I/O Error" box and
 // leaves the list unchanged; a read failure becomes the program log error entry and keeps
 // the rows read before it. A file that could not be read whole is renamed aside (logged) so
 // that the next save starts a new one instead of destroying it.
-bool LoadListViewFile(ListRows& rows, const std::filesystem::path& file, Dialogs& dialogs, ProgramLog& log);
+bool LoadListViewFile(ListRows& rows, const std::filesystem::path& file, Dialogs& dialogs, ProgramLog& log,
+                      ListViewLoadFailure* failure = nullptr);
 
 } // namespace vonalor

@@ -11,6 +11,7 @@
 #include "tasks/program_log.h"
 #include "text/regional.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace vonalor {
@@ -40,9 +41,29 @@ std::filesystem::path TaskRunner::file() const {
 
 void TaskRunner::load() {
     std::error_code ec;
-    if (std::filesystem::exists(file(), ec))
-        LoadListViewFile(m_state.list, file(), m_ports.dialogs, m_ports.log);
+    ListViewLoadFailure failure;
+    if (std::filesystem::exists(file(), ec) &&
+        !LoadListViewFile(m_state.list, file(), m_ports.dialogs, m_ports.log, &failure)) {
+        // A list that starts empty without a word looks like lost tasks: say what happened
+        // (a foreign file has had its box) and where the file is.
+        std::string text = failure.foreignMarker ? "" : "Feladatok/Programnapló betöltési hiba!\r";
+        if (!failure.keptAs.empty())
+            text += "A(z) \"" + std::string(TaskListFileName) + "\" fájl megőrizve \"" +
+                    failure.keptAs.filename().string() + "\" néven; a feladatlista " +
+                    (m_state.list.empty() ? std::string("üresen indul.")
+                                          : "a belőle beolvasható " + std::to_string(m_state.list.size()) +
+                                                " feladattal indul.");
+        else if (failure.keptInPlace)
+            text += "A(z) \"" + std::string(TaskListFileName) +
+                    "\" fájlt nem sikerült félretenni: a program nem írja felül, ezért a feladatok "
+                    "változásai nem kerülnek mentésre.";
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        if (!text.empty())
+            m_core.report(CoreContext::Notice::Error, text);
+    }
     m_core.timer(TimerId::Feladatok).setDormant(m_state.list.empty());
+    m_core.timer(TimerId::Feladatok).setPace(1);
 }
 
 bool TaskRunner::save() {
@@ -54,8 +75,10 @@ bool TaskRunner::save() {
 }
 
 void TaskRunner::listChanged() {
-    // With no task the runner has nothing to look at until one is added.
+    // With no task the runner has nothing to look at until one is added; a task added or
+    // changed may be due at once (a cost already reached), so the next second looks.
     m_core.timer(TimerId::Feladatok).setDormant(m_state.list.empty());
+    m_core.timer(TimerId::Feladatok).setPace(1);
     m_core.changed(static_cast<Aspects>(Aspect::Window));
     save();
 }
@@ -108,11 +131,62 @@ bool TaskRunner::advance(std::size_t row, const Date& today) {
     return false;
 }
 
+int TaskRunner::sleepAfter(const ListRows& rows, const DateTime& now) {
+    const Regional& regional = Regional::hungarian();
+    const std::int64_t nowMs = toEpochMs(now);
+    std::int64_t sleep = LongestSleepMs;
+    for (const ListRow& row : rows) {
+        if (row.subItems.size() < taskColumn::Count || !taskRepeatOf(row.subItems[taskColumn::Repeat]))
+            continue;
+        const auto action = taskActionOf(row.caption);
+        const auto trigger = taskTriggerOf(row.subItems[taskColumn::Trigger]);
+        const auto date = regional.parseDate(row.subItems[taskColumn::Date]);
+        if (!action || !date || (*action != TaskAction::Dial && !trigger))
+            continue;
+        TimeOfDay at; // a cost task can be due from the start of its day
+        if (*action == TaskAction::Dial || *trigger == TaskTrigger::Time) {
+            const auto time = regional.parseTime(row.subItems[taskColumn::TriggerValue]);
+            if (!time)
+                continue;
+            at = *time;
+        }
+        const std::int64_t ahead = toEpochMs({*date, at}) - nowMs;
+        if (ahead > 0)
+            sleep = std::min(sleep, ahead);
+    }
+    return static_cast<int>(std::max<std::int64_t>(1, sleep));
+}
+
+bool TaskRunner::watchesCost(const ListRows& rows, const std::string& today) {
+    return std::any_of(rows.begin(), rows.end(), [&today](const ListRow& row) {
+        if (row.subItems.size() < taskColumn::Count || row.subItems[taskColumn::Date] != today)
+            return false;
+        const auto action = taskActionOf(row.caption);
+        const auto trigger = taskTriggerOf(row.subItems[taskColumn::Trigger]);
+        return action && *action != TaskAction::Dial && trigger && *trigger != TaskTrigger::Time;
+    });
+}
+
+void TaskRunner::pace() {
+    if (!m_state.list.empty())
+        m_core.timer(TimerId::Feladatok).setPace(sleepAfter(m_state.list, m_ports.clock.now()));
+}
+
+void TaskRunner::costChanged() {
+    std::string costs = m_cost.lbJelenKoltseg + "\t" + m_totals.lbOsszKoltseg + "\t" + m_session.lbKapcsNeve;
+    if (costs == m_seenCosts || m_state.list.empty())
+        return;
+    m_seenCosts = std::move(costs);
+    if (watchesCost(m_state.list, Regional::hungarian().formatDate(m_ports.clock.now().date)))
+        m_core.timer(TimerId::Feladatok).setPace(1);
+}
+
 void TaskRunner::TimerFeladatokTimer() {
     if (m_state.list.empty())
         return;
     const Regional& regional = Regional::hungarian();
     const DateTime now = m_ports.clock.now();
+    m_seenCosts = m_cost.lbJelenKoltseg + "\t" + m_totals.lbOsszKoltseg + "\t" + m_session.lbKapcsNeve;
     const std::string today = regional.formatDate(now.date);
     const std::string nowTime = regional.formatTime(now.time);
     for (std::size_t i = 0; i < m_state.list.size();) {
@@ -128,6 +202,7 @@ void TaskRunner::TimerFeladatokTimer() {
         listChanged();
         runAction(task);
     }
+    pace();
 }
 
 void TaskRunner::runAction(const ListRow& task) {

@@ -28,6 +28,16 @@ public:
 
     // One tick: every task that is due now runs once and moves on (or goes) before its action.
     void TimerFeladatokTimer();
+    // The running cost or the totals may have moved: a cost task due today wants a tick.
+    void costChanged();
+
+    // On the real clock the runner sleeps until the next second a time task can be due (or a
+    // cost task's day begins), at most a minute so that a clock set by hand is followed; cost
+    // tasks are woken by the cost step instead. In milliseconds from `now`, at least 1.
+    static int sleepAfter(const ListRows& rows, const DateTime& now);
+    // Whether a task of the list waits for a cost on `today` (its date column's text).
+    static bool watchesCost(const ListRows& rows, const std::string& today);
+    static constexpr int LongestSleepMs = 60'000;
 
     // The editor's "&Rendben": `problem` receives why nothing was stored. The program log gets
     // "... feladat hozzáadva!" or "... módosítva!".
@@ -52,6 +62,8 @@ private:
     void startProgram(const std::string& path);
     void openPage(const std::string& address);
     void listChanged();
+    // Tells the timer how long it may sleep on the real clock (virtual time ticks as set).
+    void pace();
 
     const CorePorts& m_ports;
     CoreContext& m_core;
@@ -60,6 +72,7 @@ private:
     const CostState& m_cost;
     const PeriodTotalsState& m_totals;
     Countdown m_countdown;
+    std::string m_seenCosts; // the cost texts a tick has looked at
 };
 
 } // namespace vonalor

@@ -113,6 +113,88 @@ TEST_F(TaskTest, TheRunnerSleepsWithoutTasksAndWakesOnWholeSecondsWithThem) {
     EXPECT_TRUE(runner.dormant());
 }
 
+TEST_F(TaskTest, OnTheRealClockTheRunnerSleepsUntilATaskCanBeDueAndTheCostStepWakesIt) {
+    start();
+    Timer& runner = core->timer(TimerId::Feladatok);
+    TaskDraft hangUp = draft(TaskAction::HangUp, {}, "Otthon");
+    hangUp.trigger = TaskTrigger::SessionCost;
+    hangUp.costLimit = "50";
+    ASSERT_TRUE(tasks().addTask(hangUp));
+    EXPECT_EQ(runner.pace(), 1); // a change is looked at in the next second
+    ASSERT_TRUE(tasks().addTask(draft(TaskAction::OpenPage, {9, 0, 5}, "http://a.hu")));
+    time.advance(1);
+    EXPECT_EQ(runner.pace(), TaskRunner::sleepAfter(list(), time.now()));
+    EXPECT_GT(runner.pace(), 4000);
+    time.advance(5000);
+    EXPECT_EQ(shell.opened().size(), 1u);
+    EXPECT_EQ(runner.pace(), TaskRunner::LongestSleepMs);
+
+    // Only a cost that moved wakes it, and only for a cost task of today.
+    core->changed(static_cast<Aspects>(Aspect::Cost));
+    EXPECT_EQ(runner.pace(), TaskRunner::LongestSleepMs);
+    core->state().cost.lbJelenKoltseg = "12,5";
+    core->changed(static_cast<Aspects>(Aspect::Cost));
+    EXPECT_EQ(runner.pace(), 1);
+    time.advance(1);
+    EXPECT_EQ(runner.pace(), TaskRunner::LongestSleepMs);
+    list()[0].subItems[taskColumn::Date] = dateText(addDays(Today, 1));
+    core->state().cost.lbJelenKoltseg = "13";
+    core->changed(static_cast<Aspects>(Aspect::Cost));
+    EXPECT_EQ(runner.pace(), TaskRunner::LongestSleepMs);
+}
+
+TEST_F(TaskTest, ACutOrDamagedListIsToldOnceAtStartWithTheNameItIsKeptUnder) {
+    const std::string whole =
+        encodeListViewFile({taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:01", "http://a.hu",
+                                      "Nem", dateText(Today)),
+                            taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:02", "http://b.hu",
+                                      "Nem", dateText(Today))});
+    const std::string kept =
+        "\"Feladatok.sav\" fájl megőrizve \"Feladatok.sav.serult-20041020-090000\" néven; ";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> told;
+        std::size_t rows;
+    } cases[] = {
+        // The rows read before the cut stay, the cut one with the texts it has.
+        {"cut in the last text",
+         whole.substr(0, whole.size() - 5),
+         {"Feladatok/Programnapló betöltési hiba!\rA(z) " + kept +
+          "a feladatlista a belőle beolvasható 2 feladattal indul."},
+         2},
+        {"cut after its count",
+         whole.substr(0, 5),
+         {"Feladatok/Programnapló betöltési hiba!\rA(z) " + kept + "a feladatlista üresen indul."},
+         0},
+        {"not a list file",
+         "MZ\x90\x00",
+         {"\"Feladatok.sav\" fájl mentése sikertelen!", "A(z) " + kept + "a feladatlista üresen indul."},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core.reset();
+        dialogs.clear();
+        for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+            if (entry.path().filename().string().rfind("Feladatok.sav", 0) == 0)
+                std::filesystem::remove(entry.path());
+        }
+        writeFile(home / "Feladatok.sav", c.bytes);
+        start();
+        std::vector<std::string> told;
+        for (const auto& shown : dialogs.shown())
+            told.push_back(shown.text);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(list().size(), c.rows);
+        EXPECT_EQ(readFile(home / "Feladatok.sav.serult-20041020-090000"), c.bytes);
+        // Said once: a change of the list writes a new file and says nothing more.
+        ASSERT_TRUE(tasks().addTask(draft(TaskAction::OpenPage, {10, 0, 0}, "http://c.hu")));
+        EXPECT_EQ(dialogs.shown().size(), c.told.size());
+        EXPECT_TRUE(decodeListViewFile(readFile(home / "Feladatok.sav")).complete);
+    }
+}
+
 TEST_F(TaskTest, ATaskWhoseDateHasPassedNeverRuns) {
     start();
     ASSERT_TRUE(tasks().addTask(
@@ -435,6 +517,57 @@ TEST_F(TaskTest, TheListOfAKilledRunIsTheOneOnDiskAtTheNextStart) {
     start();
     ASSERT_EQ(list().size(), 1u);
     EXPECT_EQ(list()[0].subItems[taskColumn::Date], dateText(addDays(Today, 7)));
+}
+
+} // namespace
+} // namespace vonalor::test
+
+namespace vonalor::test {
+namespace {
+
+TEST(TaskRunnerSleep, UntilTheNextSecondATimeTaskCanBeDueOrACostTasksDayBegins) {
+    const DateTime now{Today, {9, 0, 0, 300}};
+    const std::string today = dateText(Today);
+    const std::string tomorrow = dateText(addDays(Today, 1));
+    const ListRow page5 =
+        taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:05", "http://a.hu", "Nem", today);
+    const ListRow page10 =
+        taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:10", "http://a.hu", "Nem", today);
+    const struct {
+        const char* what;
+        DateTime now;
+        ListRows rows;
+        int sleep;
+    } cases[] = {
+        {"no task", now, {}, TaskRunner::LongestSleepMs},
+        {"five seconds ahead", now, {page10, page5}, 4700},
+        {"its second has begun", {Today, {9, 0, 5, 1}}, {page5, page10}, 4999},
+        {"passed today", {Today, {9, 0, 6}}, {page5}, TaskRunner::LongestSleepMs},
+        {"tomorrow, beyond the longest sleep",
+         now,
+         {taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:00", "x", "Nem", tomorrow)},
+         TaskRunner::LongestSleepMs},
+        {"a dial whatever its trigger column",
+         now,
+         {taskRowOf(TaskAction::Dial, TaskTriggerTexts[1], "9:00:02", "Otthon", "Nem", today)},
+         1700},
+        {"a cost task's day begins",
+         {Today, {23, 59, 50}},
+         {taskRowOf(TaskAction::HangUp, TaskTriggerTexts[1], "50", "Otthon", "Igen", tomorrow)},
+         10'000},
+        {"a cost task today waits for the cost step",
+         now,
+         {taskRowOf(TaskAction::HangUp, TaskTriggerTexts[2], "50", "Otthon", "Igen", today)},
+         TaskRunner::LongestSleepMs},
+        {"rows that are never due",
+         now,
+         {taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:01", "x", "Nem", today, "Havonta"),
+          taskRowOf(TaskAction::OpenPage, "Ha holdtölte", "9:00:01", "x", "Nem", today),
+          taskRowOf(TaskAction::OpenPage, TaskTriggerTexts[0], "9:00:01", "x", "Nem", "holnap")},
+         TaskRunner::LongestSleepMs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskRunner::sleepAfter(c.rows, c.now), c.sleep) << c.what;
 }
 
 } // namespace
