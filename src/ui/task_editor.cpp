@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 #include "text/regional.h"
 #include "ui/qt_text.h"
+#include "ui/task_pictures.h"
 #include "ui/widget_builders.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -50,8 +52,8 @@ TaskEditor::TaskEditor(ProgramCore& core, QWidget* parent) : QDialog(parent), m_
     auto* actionGroup = namedGroup(QStringLiteral("Művelet"), this, "GroupBox1");
     m_action = pickOnlyCombo(actionGroup, "comboMuvelet");
     m_action->setMaxVisibleItems(8);
-    for (const char* text : TaskActionTexts)
-        m_action->addItem(qs(text));
+    for (std::size_t i = 0; i < TaskActionTexts.size(); ++i)
+        m_action->addItem(taskPicture(static_cast<int>(i)), qs(TaskActionTexts[i]));
     (new QVBoxLayout(actionGroup))->addWidget(m_action);
     layout->addWidget(actionGroup);
 
@@ -94,6 +96,8 @@ TaskEditor::TaskEditor(ProgramCore& core, QWidget* parent) : QDialog(parent), m_
     m_date = named(new QDateEdit(dateGroup), "DateTimePicker2");
     m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     m_date->setCalendarPopup(true);
+    // Typed characters are dropped: the date changes by the arrow keys or the calendar.
+    m_date->installEventFilter(this);
     (new QVBoxLayout(dateGroup))->addWidget(m_date);
     layout->addWidget(dateGroup);
 
@@ -285,7 +289,8 @@ void TaskEditor::browse() {
     menu.setObjectName(QStringLiteral("PopupMenu1"));
     for (const std::string& address : m_core.state().hotkeys.webAddresses) {
         if (address != "about:blank")
-            menu.addAction(qs(address), this, [this, address] { m_value->setText(qs(address)); });
+            menu.addAction(taskPicture(static_cast<int>(TaskAction::OpenPage)), qs(address), this,
+                           [this, address] { m_value->setText(qs(address)); });
     }
     menu.exec(QCursor::pos() - QPoint(50, 0));
 }
@@ -332,6 +337,14 @@ void TaskEditor::confirm() {
 }
 
 bool TaskEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_date && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool typed = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
+                           key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                           key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+        if (typed)
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const int trigger = watched == m_time          ? 0
                             : watched == m_sessionCost ? 1

@@ -5,10 +5,12 @@
 #include "ui/countdown_window.h"
 #include "ui/settings/tasks_page.h"
 #include "ui/task_editor.h"
+#include "ui/task_pictures.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -269,6 +271,47 @@ private slots:
         QCOMPARE(list->topLevelItemCount(), 0);
         QVERIFY(!edit->isEnabled());
         QCOMPARE(logTexts().back(), std::string("\"Weblap megnyitása\" feladat törölve!"));
+    }
+
+    void theActionsAndTheRowsShowTheirPictures() {
+        auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+        auto* combo = in<QComboBox>(editor(), "comboMuvelet");
+        QCOMPARE(combo->count(), 6);
+        QList<QImage> pictures;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QImage picture = image(combo->itemIcon(i));
+            QVERIFY2(!picture.isNull() && !pictures.contains(picture), qPrintable(combo->itemText(i)));
+            QCOMPARE(picture, image(taskPicture(i)));
+            pictures << picture;
+        }
+        // A row shows the picture of its image number, whatever its caption says; a number
+        // without a picture shows none.
+        ListRows rows(3, ListRow{"Kapcsolódás", {}, 0});
+        rows[1].imageIndex = 4;
+        rows[2].imageIndex = 9;
+        m_core->state().tasks.list = rows;
+        m_core->changed(static_cast<Aspects>(Aspect::Window));
+        auto* list = in<QTreeWidget>(m_page.get(), "ListView1");
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(image(list->topLevelItem(0)->icon(0)), pictures[0]);
+        QCOMPARE(image(list->topLevelItem(1)->icon(0)), pictures[4]);
+        QVERIFY(list->topLevelItem(2)->icon(0).isNull());
+    }
+
+    void theDateTakesArrowsButNoTypedCharacters() {
+        editor()->prepareNew();
+        editor()->show();
+        auto* date = in<QDateEdit>(editor(), "DateTimePicker2");
+        date->setFocus();
+        const QDate before = date->date();
+        QTest::keyClicks(date, QStringLiteral("1999.01.01."));
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QCOMPARE(date->date(), before);
+        QCOMPARE(date->text(), before.toString(QStringLiteral("yyyy.MM.dd.")));
+        QTest::keyClick(date, Qt::Key_Up);
+        QVERIFY(date->date() > before);
+        editor()->reject();
     }
 
     void theCountdownWindowCountsAndCancels() {

@@ -4,6 +4,7 @@
 #include "ui/countdown_window.h"
 #include "ui/qt_text.h"
 #include "ui/task_editor.h"
+#include "ui/task_pictures.h"
 #include "ui/widget_builders.h"
 
 #include <QHeaderView>
@@ -83,7 +84,10 @@ void TasksPage::fillList(const ListRows& rows) {
         QStringList columns{qs(row.caption)};
         for (const std::string& sub : row.subItems)
             columns << qs(sub);
-        m_list->addTopLevelItem(new QTreeWidgetItem(columns));
+        auto* item = new QTreeWidgetItem(columns);
+        // The picture is the row's image number, whatever its caption says.
+        item->setIcon(0, taskPicture(row.imageIndex));
+        m_list->addTopLevelItem(item);
     }
     if (selected >= 0 && selected < m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(selected));
