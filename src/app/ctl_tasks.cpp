@@ -1,6 +1,7 @@
 // vonalorctl: the scheduled tasks, as the "Feladatok" page lists and edits them.
 
 #include "app/ctl_commands.h"
+#include "app/ctl_output.h"
 #include "core/data_home.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
@@ -69,23 +70,45 @@ bool writeList(CtlContext& ctx, const ListRows& rows) {
     return written;
 }
 
+// A row's fields: its texts as the page shows them; in JSON the warning is true or false and a
+// date that reads as one is YYYY-MM-DD. Columns a hand-written row has beyond the six are kept.
+std::vector<CtlField> taskFields(const ListRow& row) {
+    static const char* const names[taskColumn::Count] = {"trigger", "triggerValue", "actionValue",
+                                                         "warning", "date",         "repeat"};
+    std::vector<CtlField> fields{CtlField::text("action", row.caption)};
+    for (std::size_t i = 0; i < row.subItems.size(); ++i) {
+        const std::string& text = row.subItems[i];
+        const std::string name = i < taskColumn::Count ? names[i] : "column" + std::to_string(i + 2);
+        if (i == taskColumn::Warning) {
+            fields.push_back(CtlField{name, text, text == WarnYes ? "true" : "false"});
+        } else if (const auto date = Regional::hungarian().parseDate(text); i == taskColumn::Date && date) {
+            fields.push_back(CtlField::date(name, *date).shownAs(text));
+        } else {
+            fields.push_back(CtlField::text(name, text));
+        }
+    }
+    return fields;
+}
+
 int listTasks(CtlContext& ctx) {
     ListRows rows;
     if (!readList(ctx, rows))
         return CtlFailure;
-    for (const ListRow& row : rows) {
-        ctx.out << row.caption;
-        for (const std::string& sub : row.subItems)
-            ctx.out << "\t" << sub;
-        ctx.out << "\n";
-    }
+    CtlOutput output(ctx);
+    for (const ListRow& row : rows)
+        output.row(taskFields(row));
     return CtlOk;
 }
 
 int addTask(CtlContext& ctx, const std::vector<std::string>& args) {
     TaskDraft draft;
     try {
-        draft = parseTaskArguments(args, ctx.platform.clock().now().date, ctx.platform.ras().entries());
+        // Without a running program (which answers itself, below) the system says what is up.
+        std::optional<std::string> active;
+        if (const auto up = ctx.platform.ras().activeConnections(); !up.empty())
+            active = up.front().entryName;
+        draft =
+            parseTaskArguments(args, ctx.platform.clock().now().date, ctx.platform.ras().entries(), active);
     } catch (const TaskArgumentError& e) {
         throw CtlUsageError{e.message};
     }

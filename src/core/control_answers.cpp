@@ -11,8 +11,12 @@ namespace vonalor {
 ControlAnswers::ControlAnswers(ProgramCore& core, std::function<bool()> showWindow)
     : m_core(core), m_showWindow(std::move(showWindow)) {
     add("tasks", [this](const ControlRequest& request) {
+        // The editor's test for a connection: the state display says there is one.
+        const SessionState& session = m_core.state().session;
+        const auto active =
+            session.lbKapcsAllap != "Nincs Kapcsolat" ? std::optional(session.lbKapcsNeve) : std::nullopt;
         return answerTasksRequest(m_core.tasks(), request, m_core.ports().clock.now().date,
-                                  m_core.state().phonebook.entries);
+                                  m_core.state().phonebook.entries, active);
     });
 }
 

@@ -37,7 +37,8 @@ void setTrigger(TaskDraft& draft, TaskTrigger trigger) {
 } // namespace
 
 TaskDraft parseTaskArguments(const std::vector<std::string>& args, const Date& today,
-                             const std::vector<std::string>& entries) {
+                             const std::vector<std::string>& entries,
+                             const std::optional<std::string>& activeConnection) {
     const Regional& regional = Regional::hungarian();
     TaskDraft draft;
     draft.date = today;
@@ -97,10 +98,28 @@ TaskDraft parseTaskArguments(const std::vector<std::string>& args, const Date& t
         break;
     }
     case TaskAction::HangUp:
+        // As the editor: while a connection is up it is the one hung up (and shown); else the
+        // entry chosen, or none.
+        if (activeConnection) {
+            if (value && *value != *activeConnection)
+                throw TaskArgumentError{
+                    "\"" + *activeConnection +
+                    "\" is connected: a hangup task hangs up that connection; leave out --value"};
+            draft.actionValue = *activeConnection;
+        } else {
+            if (value && std::find(entries.begin(), entries.end(), *value) == entries.end())
+                throw TaskArgumentError{
+                    "--value of a hangup task is a phonebook entry (see vonalorctl entries)"};
+            draft.actionValue = value.value_or("");
+        }
+        break;
     case TaskAction::PowerOff:
     case TaskAction::Hibernate:
-        // Shown only: the connection at the time of saving, none from the command line.
-        draft.actionValue = value.value_or(NoConnectionValue);
+        // Shown only: the connection up at the time of saving, else "Nincs".
+        if (value)
+            throw TaskArgumentError{"poweroff and hibernate take no --value: the row shows the connection up "
+                                    "now, or Nincs"};
+        draft.actionValue = activeConnection.value_or(NoConnectionValue);
         break;
     case TaskAction::StartProgram:
     case TaskAction::OpenPage:
@@ -113,14 +132,15 @@ TaskDraft parseTaskArguments(const std::vector<std::string>& args, const Date& t
 }
 
 ControlReply answerTasksRequest(TaskRunner& runner, const ControlRequest& request, const Date& today,
-                                const std::vector<std::string>& entries) {
+                                const std::vector<std::string>& entries,
+                                const std::optional<std::string>& activeConnection) {
     const std::vector<std::string> args(request.begin() + 1, request.end());
     if (args.empty())
         return {2, "tasks add ... or tasks remove N\n"};
     if (args[0] == "add") {
         TaskDraft draft;
         try {
-            draft = parseTaskArguments(args, today, entries);
+            draft = parseTaskArguments(args, today, entries, activeConnection);
         } catch (const TaskArgumentError& e) {
             return {2, e.message + "\n"};
         }

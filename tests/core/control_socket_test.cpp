@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <poll.h>
+#include <sstream>
 #include <thread>
 
 namespace vonalor::test {
@@ -125,6 +126,23 @@ TEST(ControlSocketTest, TheCommandLineSeesAndDrivesTheRunningMonitor) {
     EXPECT_EQ(runCtl(home.path(), "tasks remove 2", CtlStreams::ErrorsOnly).exitCode, 1);
     EXPECT_EQ(runCtl(home.path(), "tasks remove 1").exitCode, 0);
     EXPECT_EQ(runCtl(home.path(), "tasks").out, "");
+    // As in the editor, while "Otthon" is up a hang-up or switch-off task shows it, and no other
+    // entry can be named for the hang-up.
+    EXPECT_EQ(runCtl(home.path(), "tasks add --action hangup --session-cost 90").exitCode, 0);
+    EXPECT_EQ(runCtl(home.path(), "tasks add --action poweroff --at 23:00:00").exitCode, 0);
+    const CommandResult other = runCtl(
+        home.path(), "tasks add --action hangup --session-cost 90 --value Munkahely", CtlStreams::ErrorsOnly);
+    EXPECT_EQ(other.exitCode, 2);
+    EXPECT_NE(other.out.find("\"Otthon\" is connected"), std::string::npos) << other.out;
+    std::istringstream rows(runCtl(home.path(), "tasks").out);
+    std::vector<std::string> shown;
+    for (std::string row; std::getline(rows, row);)
+        shown.push_back(row.substr(row.find('\t', row.find('\t', row.find('\t') + 1) + 1) + 1));
+    EXPECT_EQ(shown.size(), 2u);
+    for (const std::string& row : shown)
+        EXPECT_EQ(row.rfind("Otthon\t", 0), 0u) << row;
+    EXPECT_EQ(runCtl(home.path(), "tasks remove 1").exitCode, 0);
+    EXPECT_EQ(runCtl(home.path(), "tasks remove 1").exitCode, 0);
 
     EXPECT_EQ(runCtl(home.path(), "hangup").exitCode, 0);
     ASSERT_TRUE(waitForLine(monitor, "Nincs Kapcsolat"));

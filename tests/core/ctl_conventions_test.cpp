@@ -207,6 +207,9 @@ struct CtlJson : CoreFixture {
 };
 
 TEST_F(CtlJson, EveryPrintingCommandGivesJsonWithRawValues) {
+    ASSERT_EQ(
+        runCtl(home.path(), "tasks add --action hangup --session-cost 50 --warn --date 2004.10.20.").exitCode,
+        0);
     const std::string list =
         shellQuote((std::filesystem::path(VONALOR_TEST_DATA_DIR) / "task_rows.lvf").string());
     const struct {
@@ -228,6 +231,9 @@ TEST_F(CtlJson, EveryPrintingCommandGivesJsonWithRawValues) {
         {"program-log", "d[0]",
          R"({"icon": 10, "texts": ["Vonalor 1.3 elindítva!"], "time": "2004.10.20.-9:00:00"})"},
         {"entries", "d", R"([{"name": "Otthon"}])"},
+        {"tasks", "d",
+         R"([{"action": "Kapcsolat bontása", "actionValue": "", "date": "2004-10-20", "repeat": "Egyszer", )"
+         R"("trigger": "Ha a  jelenlegi  kapcsolat  költsége", "triggerValue": "50", "warning": true}])"},
         {"devices", "d", R"([{"name": "ISDN kártya", "type": "isdn"}])"},
         {"cost Otthon --date 2004.10.20. --from 6:59:59 --to 7:00:00", "d",
          R"({"cost": 0.0333333333333333})"},
@@ -246,6 +252,8 @@ TEST_F(CtlJson, EveryPrintingCommandGivesJsonWithRawValues) {
     }
     // Without --json the output stays as it was.
     EXPECT_EQ(runCtl(home.path(), "totals").out, "Otthon\t3\t12:05:17\t4325,5\t215304\t3000000000\n");
+    EXPECT_EQ(runCtl(home.path(), "tasks").out,
+              "Kapcsolat bontása\tHa a  jelenlegi  kapcsolat  költsége\t50\t\tIgen\t2004.10.20.\tEgyszer\n");
     EXPECT_EQ(runCtl(home.path(), "daily Otthon --from 2004.10.25. --to 2004.10.25.").out,
               "2004.10.25.\t147,3\t41,26\t3,51\n");
 }

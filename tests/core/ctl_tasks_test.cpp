@@ -23,8 +23,13 @@ TEST_F(CtlTasksTest, AddedTasksAreListedAsThePageShowsThemAndLogged) {
         const char* arguments;
         const char* row;
     } cases[] = {
+        // Nothing is connected: a hang-up shows the entry chosen (none here), a switch-off "Nincs".
         {"--action hangup --session-cost 50 --warn --date 2004.10.20.",
-         "Kapcsolat bontása\tHa a  jelenlegi  kapcsolat  költsége\t50\tNincs\tIgen\t2004.10.20.\tEgyszer"},
+         "Kapcsolat bontása\tHa a  jelenlegi  kapcsolat  költsége\t50\t\tIgen\t2004.10.20.\tEgyszer"},
+        {"--action hangup --at 23:00:00 --value Munkahely --date 2004.10.20.",
+         "Kapcsolat bontása\tHa az időpont\t23:00:00\tMunkahely\tNem\t2004.10.20.\tEgyszer"},
+        {"--action hibernate --total-cost 900 --date 2004.10.20.",
+         "Számítógép hibernálása\tHa az aktív kapcsolat összköltsége\t900\tNincs\tNem\t2004.10.20.\tEgyszer"},
         {"--action page --at 20:00:00 --value http://hirek.hu --date 2004.10.20. --repeat daily",
          "Weblap megnyitása\tHa az időpont\t20:00:00\thttp://hirek.hu\tNem\t2004.10.20.\tMinden nap"},
         {"--action dial --at 7:30:00 --value Munkahely --date 2004.10.21. --repeat weekly",
@@ -39,7 +44,7 @@ TEST_F(CtlTasksTest, AddedTasksAreListedAsThePageShowsThemAndLogged) {
     EXPECT_EQ(listed(), expected);
     EXPECT_NE(programLog().find("\"Kapcsolódás\" feladat hozzáadva!"), std::string::npos);
 
-    const CommandResult removed = ctl("tasks remove 2");
+    const CommandResult removed = ctl("tasks remove 4");
     EXPECT_EQ(removed.exitCode, 0) << removed.out;
     EXPECT_EQ(listed().find("Weblap"), std::string::npos);
     EXPECT_NE(programLog().find("\"Weblap megnyitása\" feladat törölve!"), std::string::npos);
@@ -62,6 +67,8 @@ TEST_F(CtlTasksTest, BadInputIsToldAndChangesNothing) {
         {"tasks add --action dial --session-cost 5 --value Otthon", 2, "--at"},
         {"tasks add --action page --at 1:00:00 --value x --warn", 2, "--warn"},
         {"tasks add --action hangup --at 1:00:00 --discount", 2, "one condition"},
+        {"tasks add --action hangup --at 1:00:00 --value Nincsilyen", 2, "phonebook entry"},
+        {"tasks add --action poweroff --at 1:00:00 --value Otthon", 2, "no --value"},
         {"tasks remove 2", 1, "no task 2"},
         {"tasks remove x", 1, "no task x"},
         {"tasks frobnicate", 2, "unknown tasks command"},
