@@ -4,7 +4,9 @@
 # simulator) or of `vonalorctl monitor`, idle or with a simulated connection up; the window
 # shown or hidden in the tray. When vnstatd is installed it is measured beside it in the same
 # run, as the yardstick of a well-behaved monitor.
-# Usage: bench/cpu.sh idle|connected|hidden|monitor-idle|monitor-connected [SECONDS]
+# `tasks` and `monitor-tasks` are idle with a non-empty task list (a daily page tomorrow evening,
+# a hang-up at a session cost today).
+# Usage: bench/cpu.sh idle|connected|hidden|tasks|monitor-idle|monitor-connected|monitor-tasks [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VONALOR_BUILD_DIR:-$root/build}"
@@ -27,8 +29,17 @@ hidden)
     desktop+=(--sim-script "$home/scenario.txt")
     ;;
 monitor-connected) monitor+=(--sim-script "$home/scenario.txt") ;;
+tasks | monitor-tasks)
+    at="$home/desktop"
+    [ "$mode" = tasks ] || at="$home/monitor"
+    ctl=("$build/src/vonalorctl" --home "$at" --platform sim)
+    "${ctl[@]}" set JelezzenMPerc 5 >/dev/null
+    "${ctl[@]}" tasks add --action page --at 20:00:00 --date "$(date -d tomorrow +%Y.%m.%d.)" \
+        --value http://example.org/ --repeat daily
+    "${ctl[@]}" tasks add --action hangup --session-cost 50 --warn
+    ;;
 *)
-    echo "usage: bench/cpu.sh idle|connected|hidden|monitor-idle|monitor-connected [SECONDS]" >&2
+    echo "usage: bench/cpu.sh idle|connected|hidden|tasks|monitor-idle|monitor-connected|monitor-tasks [SECONDS]" >&2
     exit 2
     ;;
 esac
