@@ -363,7 +363,10 @@ void ProgramCore::firstStart() {
     }
     if (!saveBlockedList(m_ports.home / BlockedListFileName, m_state.browser.blockedList))
         report(Notice::Error, "A(z) \"" + std::string(BlockedListFileName) + "\" fájl nem írható.");
-    InitBillingPeriod(store, today);
+    // A period the home already holds (an import, a home prepared by hand) goes on.
+    if (!regional.parseDate(store.ReadSettingQuiet(setting::KezdoDatum)) ||
+        !regional.parseDate(store.ReadSettingQuiet(setting::VegDatum)))
+        InitBillingPeriod(store, today);
     // A data home prepared by hand or a reinstall keeps its records and days.
     for (const std::string& entry : m_state.phonebook.entries) {
         if (!ensureDailyStatistics(m_ports.home, entry, today))

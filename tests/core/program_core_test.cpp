@@ -37,6 +37,34 @@ TEST_F(ProgramCoreTest, FirstStartWithThreeEntriesPreparesEverything) {
     EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.25.");
 }
 
+// Before the first start there is no billing period to read: a clean installation reports no
+// read error, and the cost page shows the period the first start sets up. A later start without
+// one still says so.
+TEST_F(ProgramCoreTest, AFirstStartReportsNoMissingBillingPeriod) {
+    start();
+    for (const std::string& text : logTexts())
+        EXPECT_EQ(text.find("olvasási hiba"), std::string::npos) << text;
+    EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.20.");
+    EXPECT_EQ(core->state().totals.lbVegDat, "2004.11.20.");
+
+    core.reset();
+    registry->remove(RegistryRoot::LocalMachine, ProgramKey, "VegDatum");
+    start();
+    const auto texts = logTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Registry olvasási hiba(S: VegDatum)!"), texts.end());
+}
+
+// A period the home already holds before its first start (an import) goes on.
+TEST_F(ProgramCoreTest, AFirstStartKeepsAStoredBillingPeriod) {
+    store.WriteSetting("KezdoDatum", "2004.10.05.");
+    store.WriteSetting("VegDatum", "2004.11.05.");
+    start();
+    EXPECT_EQ(setting("ElsoInditas"), "0");
+    EXPECT_EQ(setting("KezdoDatum"), "2004.10.05.");
+    EXPECT_EQ(setting("VegDatum"), "2004.11.05.");
+    EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.05.");
+}
+
 TEST_F(ProgramCoreTest, FirstStartWithoutEntriesSkipsRecordsAutostartAndArchiveFolder) {
     phonebook("# üres\n");
     start();
