@@ -297,7 +297,10 @@ void ProgramCore::FormCreate() {
 
     if (!loadBlockedList(m_ports.home / BlockedListFileName, m_state.browser.blockedList)) {
         m_state.browser.blockedList.clear();
-        m_ports.log.AddProgramLogEntry(ProgramLog::Error, "A tiltott weblapokat tartalmazó fájl hiányzik!");
+        // The first start makes the file: on a new installation nothing is missing yet.
+        if (store.ReadSettingQuiet(setting::ElsoInditas) != "1")
+            m_ports.log.AddProgramLogEntry(ProgramLog::Error,
+                                           "A tiltott weblapokat tartalmazó fájl hiányzik!");
     }
 
     // A restart in progress is over once this copy has passed its instance check.

@@ -169,7 +169,7 @@ TEST_F(CtlExport, AnImportIntoANeverStartedHomeGivesWholeRecordsAndItsFirstStart
         EXPECT_EQ(in("get KezdoDatum").out, today() + "\n");
         EXPECT_EQ(in("totals").out, read.out);
         const std::string log = in("program-log").out;
-        EXPECT_EQ(log.find("olvasási hiba"), std::string::npos) << log;
+        EXPECT_EQ(log.find("\t9\t"), std::string::npos) << log; // no error at all
     }
 }
 
