@@ -95,7 +95,10 @@ int totals(CtlContext& ctx, const std::vector<std::string>& args) {
     CtlOutput output(ctx);
     for (const std::string& name : connections) {
         if (!recordExists(ctx, name)) {
-            ctx.err << "vonalorctl: " << name << " has no connection record\n";
+            if (connectionKnown(ctx, name))
+                ctx.err << "vonalorctl: " << name << " has no connection record\n";
+            else
+                ctx.err << "vonalorctl: " << unknownConnectionText(name) << "\n";
             result = CtlFailure;
             continue;
         }
@@ -126,7 +129,13 @@ int daily(CtlContext& ctx, const std::vector<std::string>& args) {
         throw CtlUsageError{"\"" + words.front() + "\" nem lehet kapcsolat neve: " + problem};
     const std::filesystem::path file = dailyStatisticsFile(ctx.home, words.front());
     std::vector<std::string> lines;
-    if (!reportedRead(ctx, file, readBooksLines(file, lines)))
+    const BooksFileRead read = readBooksLines(file, lines);
+    // A file left by a connection that has gone is still read; a name nothing knows is said so.
+    if (read == BooksFileRead::Missing && !connectionKnown(ctx, words.front())) {
+        ctx.err << "vonalorctl: " << unknownConnectionText(words.front()) << "\n";
+        return CtlFailure;
+    }
+    if (!reportedRead(ctx, file, read))
         return CtlFailure;
     int result = CtlOk;
     CtlOutput output(ctx);

@@ -34,9 +34,11 @@ struct CtlUsageError {
     std::string message;
 };
 
-// What a command needs of the data home. A query never creates one: it finds it or fails.
+// What a command needs of the data home. A query never creates one, nor changes anything in
+// it: it finds it (a folder with its store) or fails.
 enum class CtlHome {
-    Reads,   // an existing data home
+    Reads,   // an existing data home, left as it is (no store is made, no mode tightened)
+    Changes, // an existing data home that the command writes to (its program log)
     Creates, // made when missing (a command that stores something)
     None,    // none at all: it runs on a private scratch home
 };
@@ -49,7 +51,22 @@ struct CtlCommand {
     std::size_t maxArgs = 0;
     std::function<int(CtlContext&, const std::vector<std::string>&)> run;
     CtlHome home = CtlHome::Reads;
+    // For a command that only stores with some of its arguments: what it needs given them.
+    std::function<CtlHome(const std::vector<std::string>&)> homeFor = nullptr;
+
+    CtlHome homeWith(const std::vector<std::string>& arguments) const {
+        return homeFor ? homeFor(arguments) : home;
+    }
 };
+
+// The message for a connection that is neither a phonebook entry nor has a record here.
+std::string unknownConnectionText(const std::string& name);
+// Whether the data home or the platform knows the connection: its record (or a tariff of it) is
+// stored, or it is an entry of the phonebook.
+bool connectionKnown(CtlContext& ctx, const std::string& name);
+// Writes this run's program log entries into the data home's program log file, as the program
+// would; false (said on standard error) when the file could not be written.
+bool saveProgramLog(CtlContext& ctx);
 
 // Asks the program running on the data home and prints its answer; nullopt when none runs there.
 std::optional<int> askTheRunningProgram(CtlContext& ctx, const std::vector<std::string>& request);

@@ -90,6 +90,10 @@ int diagramCommand(CtlContext& ctx, const std::vector<std::string>& args) {
     const DiagramRequest request = parseRequest(args);
     const DiagramData data =
         readDiagramData(ctx.home, request.connection, request.quantity, request.first, request.last);
+    if (data.status == DiagramData::Status::Missing && !connectionKnown(ctx, request.connection)) {
+        ctx.err << "vonalorctl: " << unknownConnectionText(request.connection) << "\n";
+        return CtlFailure;
+    }
     if (data.status != DiagramData::Status::Read) {
         ctx.err << "vonalorctl: " << request.connection << ": "
                 << (data.status == DiagramData::Status::Missing ? "no daily statistics file"

@@ -6,6 +6,7 @@
 #include "settings/connection_record.h"
 #include "settings/settings_export.h"
 #include "settings/settings_store.h"
+#include "tasks/program_log.h"
 
 #include <optional>
 #include <ostream>
@@ -26,7 +27,8 @@ int exportCommand(CtlContext& ctx, const std::vector<std::string>& args) {
         return CtlFailure;
     }
     ctx.out << result.values << " values written to " << file.string() << "\n";
-    return CtlOk;
+    ctx.log.AddProgramLogEntry(ProgramLog::Event, ExportedEventText);
+    return saveProgramLog(ctx) ? CtlOk : CtlFailure;
 }
 
 int importCommand(CtlContext& ctx, const std::vector<std::string>& args) {
@@ -70,7 +72,8 @@ int importCommand(CtlContext& ctx, const std::vector<std::string>& args) {
     for (const ImportNote& note : result.plan.notes)
         ctx.err << "vonalorctl: " << importNoteText(note, true) << "\n";
     ctx.out << result.plan.values.size() << " values imported, " << result.plan.heldBack << " held back\n";
-    return CtlOk;
+    ctx.log.AddProgramLogEntry(ProgramLog::Event, ImportedEventText);
+    return saveProgramLog(ctx) ? CtlOk : CtlFailure;
 }
 
 } // namespace
@@ -78,11 +81,11 @@ int importCommand(CtlContext& ctx, const std::vector<std::string>& args) {
 std::vector<CtlCommand> exportCommands() {
     return {
         {"export", "FILE.vlr", "write every setting into a settings file (.vlr is added when missing)", 1, 1,
-         exportCommand},
+         exportCommand, CtlHome::Changes},
         {"import", "FILE.vlr [--no-tariffs] [--no-discounts] [--no-totals]",
          "read a settings file into the store, all of it or nothing; --no-* keep this home's own "
          "tariffs, discounts or totals of its connections",
-         1, 4, importCommand},
+         1, 4, importCommand, CtlHome::Creates},
     };
 }
 

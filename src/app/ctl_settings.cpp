@@ -81,12 +81,11 @@ std::vector<CtlCommand> settingsCommands() {
          }},
         {"set", "NAME TEXT", "store a setting", 2, 2,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
-             // A value the books read as a number must be one they can hold.
-             if (const auto kind = numericKindOf(args[0])) {
-                 if (const std::string problem = valueProblem(*kind, args[1]); !problem.empty()) {
-                     ctx.err << "vonalorctl: " << args[0] << ": " << problem << "\n";
-                     return CtlFailure;
-                 }
+             // A value the program converts (a number of the books, a date, a switch) must be
+             // one it can read.
+             if (const std::string problem = storedValueProblem(args[0], args[1]); !problem.empty()) {
+                 ctx.err << "vonalorctl: " << args[0] << ": " << problem << "\n";
+                 return CtlFailure;
              }
              if (!ctx.platform.registry().write(RegistryRoot::LocalMachine, ProgramKey, args[0], args[1])) {
                  ctx.err << "vonalorctl: cannot write the setting store in " << ctx.home.string() << "\n";

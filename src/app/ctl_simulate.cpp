@@ -14,6 +14,7 @@
 #include "platform/temporary_folder.h"
 #include "platform/text_file.h"
 #include "settings/connection_record.h"
+#include "settings/installation.h"
 #include "settings/settings_store.h"
 #include "stats/billing_period.h"
 #include "tasks/program_log.h"
@@ -35,6 +36,7 @@ struct SimulateOptions {
     std::optional<std::string> fee;
     std::int64_t every = 1;
     bool book = false;
+    bool newEntry = false; // --new: a connection the program meets for the first time
 };
 
 // A year: a simulated session of more is a typing error, and would run for hours.
@@ -62,6 +64,10 @@ SimulateOptions parseSimulate(const std::vector<std::string>& args) {
         std::string value;
         if (name == "--book") {
             options.book = true;
+            continue;
+        }
+        if (name == "--new") {
+            options.newEntry = true;
             continue;
         }
         if (const auto eq = name.find('='); eq != std::string::npos) {
@@ -182,6 +188,9 @@ int simulate(CtlContext& ctx, const std::vector<std::string>& args) {
         }
         home = copy->path();
         registry = copiedRegistry.get();
+        // A store the programs have not installed (the query left it as it was) is installed in
+        // the copy, so that the program core finds the values it reads at its start.
+        provisionInstallation(*registry);
     }
 
     VirtualTime time(options.at);
@@ -199,6 +208,12 @@ int simulate(CtlContext& ctx, const std::vector<std::string>& args) {
     SimRas& ras = sim.simRas();
     const auto entries = ras.entries();
     if (std::find(entries.begin(), entries.end(), options.connection) == entries.end()) {
+        // A mistyped name would be simulated at a new record's tariffs: only asked for, it is.
+        if (!options.newEntry && !hasConnectionRecord(store, options.connection)) {
+            ctx.err << "vonalorctl: " << unknownConnectionText(options.connection)
+                    << " (--new simulates one the program meets for the first time)\n";
+            return CtlFailure;
+        }
         std::string text;
         readWholeFile(home / SimRas::FileName, text);
         if (!text.empty() && text.back() != '\n')
@@ -265,11 +280,17 @@ int simulate(CtlContext& ctx, const std::vector<std::string>& args) {
 std::vector<CtlCommand> simulateCommands() {
     return {
         {"simulate",
-         "CONNECTION --at \"YYYY.MM.DD. H:MM:SS\" --seconds N [--setup S] [--fee TEXT] [--every K] [--book]",
+         "CONNECTION --at \"YYYY.MM.DD. H:MM:SS\" --seconds N [--setup S] [--fee TEXT] [--every K] [--book] "
+         "[--new]",
          "a session in virtual time on a copy of the data home (with --book: booked in the data home "
          "itself); "
          "the displays after every K-th second",
-         5, 12, simulate},
+         5, 13, simulate, CtlHome::Reads,
+         [](const std::vector<std::string>& args) {
+             // Booked, the session goes into the data home, which is made as `set` makes it.
+             return std::find(args.begin(), args.end(), "--book") != args.end() ? CtlHome::Creates
+                                                                                : CtlHome::Reads;
+         }},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/sim/scripted_dialogs.h"
 #include "settings/connection_record.h"
 #include "settings/settings_store.h"
+#include "settings/value_rules.h"
 #include "stats/total_adjustment.h"
 #include "tariff/holiday_calendar.h"
 #include "tariff/interval_cost.h"
@@ -107,21 +108,6 @@ CostArguments costArguments(const std::vector<std::string>& args) {
     return parsed;
 }
 
-// A connection the store has a record or a tariff of, as the program would have made them.
-bool connectionKnown(CtlContext& ctx, const std::string& connection) {
-    const auto has = [&](const std::string& suffix) {
-        return ctx.platform.registry()
-                   .read(RegistryRoot::LocalMachine, ProgramKey, connection + suffix)
-                   .status == Registry::Status::Found;
-    };
-    for (const char* suffix : {"KapcsSzama", "HetKozDelelott", "HetKozDelutan", "HetKozEjjel",
-                               "HetVegDelelott", "HetVegDelutan", "HetVegEjjel"}) {
-        if (has(suffix))
-            return true;
-    }
-    return false;
-}
-
 // Every word reaches costArguments, which says what is wrong with a surplus one.
 constexpr std::size_t AnyCount = std::numeric_limits<std::size_t>::max();
 
@@ -132,8 +118,14 @@ int cost(CtlContext& ctx, const std::vector<std::string>& args) {
     timeArgument("--to", *parsed.to);
     // As if the connection were active and the clock showed that date and the span's start.
     const FixedClock clock(DateTime{date, from});
-    if (!connectionKnown(ctx, *parsed.connection)) {
-        ctx.err << "vonalorctl: there is no connection named " << *parsed.connection << "\n";
+    // The span is priced with stored tariffs: an entry the program has not met has none yet.
+    if (!hasConnectionRecord(ctx.store, *parsed.connection)) {
+        if (connectionKnown(ctx, *parsed.connection))
+            ctx.err << "vonalorctl: " << *parsed.connection
+                    << " has no tariffs stored yet (vonalorctl tariffs " << *parsed.connection
+                    << " --set ... stores them)\n";
+        else
+            ctx.err << "vonalorctl: " << unknownConnectionText(*parsed.connection) << "\n";
         return CtlFailure;
     }
     try {
@@ -167,18 +159,7 @@ std::unique_ptr<InstanceLock> lockAgainstTheProgram(CtlContext& ctx) {
 bool knownConnection(CtlContext& ctx, const std::string& connection) {
     if (!connection.empty() && hasConnectionRecord(ctx.store, connection))
         return true;
-    ctx.err << "vonalorctl: nincs \"" << connection << "\" nevű kapcsolat (no connection record)\n";
-    return false;
-}
-
-// The entries of this run go into the program log file, as the program's own would.
-bool saveProgramLog(CtlContext& ctx) {
-    ScriptedDialogs dialogs;
-    dialogs.setEcho(
-        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << "vonalorctl: " << shown.text << "\n"; });
-    if (ctx.log.SaveProgramLog(ctx.home / ProgramLogFileName, dialogs))
-        return true;
-    ctx.err << "vonalorctl: the values are stored, but " << ProgramLogFileName << " could not be written\n";
+    ctx.err << "vonalorctl: " << unknownConnectionText(connection) << "\n";
     return false;
 }
 
@@ -358,12 +339,36 @@ int adjust(CtlContext& ctx, const std::vector<std::string>& args) {
         throw CtlUsageError{"adjust needs the CONNECTION whose totals to adjust"};
     if (!cost && !time)
         throw CtlUsageError{"adjust needs --cost AMOUNT, --time H:MM:SS or both"};
-    if (!knownConnection(ctx, *connection))
+    const bool newEntry = newPhonebookEntry(ctx, *connection);
+    if (!newEntry && !knownConnection(ctx, *connection))
         return CtlFailure;
+
+    std::optional<TimeOfDay> added;
+    if (time) {
+        added = Regional::hungarian().parseTime(*time);
+        if (!added) {
+            ctx.err << "vonalorctl: Idő: '" << *time
+                    << "' is not a time of the form H:MM:SS from 0:00:00 to 23:59:59; nothing was stored\n";
+            return CtlFailure;
+        }
+    }
+    std::string problem;
+    if (cost) {
+        if (const std::string why = valueProblem(ValueKind::Amount, *cost); !why.empty()) {
+            ctx.err << "vonalorctl: Költség: " << why << "; nothing was stored\n";
+            return CtlFailure;
+        }
+    }
+    const auto lock = lockAgainstTheProgram(ctx);
+    if (!lock)
+        return CtlFailure;
+    // An entry the program has not met yet gets its new record first, as the program would give
+    // it; the input is already known to be good.
+    if (newEntry && !CreateConnectionRecord(ctx.store, *connection))
+        return storeFailed(ctx);
 
     // Both are worked out before either is written, so a bad one stores neither.
     std::vector<TotalsAdjustment> adjustments;
-    std::string problem;
     if (cost) {
         const auto planned = planCostAdjustment(ctx.store, *connection, *cost, problem);
         if (!planned) {
@@ -372,13 +377,7 @@ int adjust(CtlContext& ctx, const std::vector<std::string>& args) {
         }
         adjustments.push_back(*planned);
     }
-    if (time) {
-        const auto added = Regional::hungarian().parseTime(*time);
-        if (!added) {
-            ctx.err << "vonalorctl: Idő: '" << *time
-                    << "' is not a time of the form H:MM:SS from 0:00:00 to 23:59:59; nothing was stored\n";
-            return CtlFailure;
-        }
+    if (added) {
         const auto planned = planTimeAdjustment(ctx.store, *connection, *added, problem);
         if (!planned) {
             ctx.err << "vonalorctl: " << problem << "; nothing was stored\n";
@@ -386,9 +385,6 @@ int adjust(CtlContext& ctx, const std::vector<std::string>& args) {
         }
         adjustments.push_back(*planned);
     }
-    const auto lock = lockAgainstTheProgram(ctx);
-    if (!lock)
-        return CtlFailure;
     if (!applyTotalsAdjustments(ctx.store, ctx.log, adjustments))
         return storeFailed(ctx);
     if (time)
@@ -405,9 +401,18 @@ std::vector<CtlCommand> tariffCommands() {
          "the cost of a span on that date with CONNECTION's tariffs", 1, AnyCount, cost},
         {"tariffs", "CONNECTION [--set NAME=TEXT ...] [--fee AMOUNT|--no-fee]",
          "CONNECTION's six tariffs and fee; with --set/--fee stores them (all or nothing)", 1, AnyCount,
-         tariffs},
+         tariffs, CtlHome::Reads,
+         [](const std::vector<std::string>& args) {
+             // Shown, they are a query; set, they make the data home as `set` does.
+             for (const std::string& arg : args) {
+                 if (arg == "--set" || arg == "--no-fee" || arg == "--fee" || arg.rfind("--fee=", 0) == 0)
+                     return CtlHome::Creates;
+             }
+             return CtlHome::Reads;
+         }},
         {"adjust", "CONNECTION [--cost AMOUNT] [--time H:MM:SS]",
-         "adds a cost and an online time to CONNECTION's period totals", 1, AnyCount, adjust},
+         "adds a cost and an online time to CONNECTION's period totals", 1, AnyCount, adjust,
+         CtlHome::Creates},
         {"easter", "YEAR", "the date of Easter Sunday the holiday calendar uses", 1, 1,
          [](CtlContext& ctx, const std::vector<std::string>& args) {
              CtlOutput(ctx, CtlOutput::Shape::One)

@@ -26,17 +26,20 @@ std::string platformProblem(Platform& platform) {
 }
 
 std::unique_ptr<Platform> makePlatform(PlatformKind kind, const std::filesystem::path& home,
-                                       std::string* error) {
-    if (!prepareDataHome(home, error))
+                                       std::string* error, HomeAccess access) {
+    const bool onlyRead = access == HomeAccess::OnlyRead;
+    if (!onlyRead && !prepareDataHome(home, error))
         return nullptr;
     // Both kinds keep time and settings for real; they differ in the connections, the shell
     // and the other facilities that come through their own ports.
-    std::unique_ptr<Registry> registry = SqliteRegistry::open(home / RegistryFileName, error);
+    std::unique_ptr<Registry> registry =
+        SqliteRegistry::open(home / RegistryFileName, error,
+                             onlyRead ? SqliteRegistry::Mode::Existing : SqliteRegistry::Mode::Create);
     if (!registry)
         return nullptr;
     if (kind == PlatformKind::Sim)
         return std::make_unique<SimPlatform>(home, std::move(registry), std::make_unique<SystemClock>(),
-                                             executableFolder());
+                                             executableFolder(), !onlyRead);
     return std::make_unique<LinuxPlatform>(home, std::move(registry), executableFolder());
 }
 

@@ -25,9 +25,11 @@ std::string platformProblem(Platform& platform);
 // The one choice between the simulator and the Linux system, both on the machine's clock:
 // opens the data home's registry and binds the ports of the chosen kind; null with the reason
 // when the data home cannot be used. The timers, the sound and the dialogs are the caller's
-// (Qt's in the desktop program, the terminal's in vonalorctl).
+// (Qt's in the desktop program, the terminal's in vonalorctl). Only reading, the data home must
+// exist with its store, and nothing in it is made or changed.
+enum class HomeAccess { ReadWrite, OnlyRead };
 std::unique_ptr<Platform> makePlatform(PlatformKind kind, const std::filesystem::path& home,
-                                       std::string* error);
+                                       std::string* error, HomeAccess access = HomeAccess::ReadWrite);
 
 // A scenario file for the simulator's connections, read and loaded in one step.
 enum class ScenarioLoad { Loaded, NotSimulator, Unreadable, Invalid };

@@ -18,6 +18,7 @@
 #include "ui/qt_dialogs.h"
 #include "ui/qt_sound.h"
 #include "ui/qt_timer_service.h"
+#include "ui/qt_translation.h"
 #include "ui/settings/special2_page.h"
 #include "ui/sim_system_windows.h"
 
@@ -25,14 +26,12 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -356,10 +355,7 @@ int main(int argc, char** argv) {
         QIcon::fromTheme(QStringLiteral("vonalor"), QIcon(QStringLiteral(":/vonalor.svg"))));
     // The window system's own dialogs (file chooser, colour picker, standard buttons) in
     // Hungarian, as the rest of the program.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installQtHungarian(&app);
     // The program lives on in the tray with no window shown; it ends when the main window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -30,6 +30,15 @@ std::vector<CtlCommand> allCommands() {
         for (CtlCommand& command : group())
             commands.push_back(std::move(command));
     }
+    // `tasks add` and `tasks remove` store the list, so they make the data home as `set` does;
+    // the bare `tasks` only reads.
+    for (CtlCommand& command : commands) {
+        if (command.name == "tasks" && !command.homeFor)
+            command.homeFor = [](const std::vector<std::string>& args) {
+                return !args.empty() && (args[0] == "add" || args[0] == "remove") ? CtlHome::Creates
+                                                                                  : CtlHome::Reads;
+            };
+    }
     return commands;
 }
 
@@ -190,16 +199,21 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::vector<Ctl
 }
 
 // The data home a command works on; false (the reason on standard error) when it cannot have
-// it. A query finds the home or fails; a command that stores makes the home, but only the last
-// folder of a --home, so a mistyped path is not made silently.
-bool findDataHome(const CtlCommand& command, const Options& options, std::filesystem::path& home) {
+// it. A query finds the home (a folder with its store: any other folder is not one) or fails; a
+// command that stores makes the home, but only the last folder of a --home, so a mistyped path
+// is not made silently.
+bool findDataHome(CtlHome need, const Options& options, const std::filesystem::path& home) {
     std::error_code ec;
-    if (command.home == CtlHome::Reads && !std::filesystem::is_directory(home, ec)) {
+    if ((need == CtlHome::Reads || need == CtlHome::Changes) &&
+        !std::filesystem::is_regular_file(home / RegistryFileName, ec)) {
         std::cerr << "vonalorctl: no data home at " << home.string()
+                  << (std::filesystem::is_directory(home, ec)
+                          ? ": the folder holds no " + std::string(RegistryFileName)
+                          : std::string())
                   << " (vonalor, vonalorctl set or vonalorctl monitor makes it)\n";
         return false;
     }
-    if (command.home == CtlHome::Creates && options.home && !std::filesystem::exists(home, ec) &&
+    if (need == CtlHome::Creates && options.home && !std::filesystem::exists(home, ec) &&
         !std::filesystem::is_directory(home.parent_path(), ec)) {
         std::cerr << "vonalorctl: " << home.string() << ": the folder " << home.parent_path().string()
                   << " does not exist\n";
@@ -233,9 +247,10 @@ int main(int argc, char** argv) {
         return usage("usage: vonalorctl " + command->name + " " + command->synopsis);
 
     // A command that needs no data home runs on a scratch one, so a query leaves nothing behind.
+    const CtlHome need = command->homeWith(arguments);
     std::unique_ptr<TemporaryFolder> scratch;
     std::filesystem::path home;
-    if (command->home == CtlHome::None) {
+    if (need == CtlHome::None) {
         scratch = std::make_unique<TemporaryFolder>("vonalorctl");
         home = scratch->path();
         if (home.empty()) {
@@ -244,23 +259,29 @@ int main(int argc, char** argv) {
         }
     } else {
         home = resolveDataHome(options->home);
-        if (!findDataHome(*command, *options, home))
+        if (!findDataHome(need, *options, home))
             return CtlFailure;
     }
+    // A query leaves the data home exactly as it found it: no mode tightened, no default stored,
+    // no file made.
+    const bool onlyReads = need == CtlHome::Reads;
     std::string error;
     std::vector<std::filesystem::path> tightened;
-    if (!prepareDataHome(home, &error, &tightened)) {
+    if (!onlyReads && !prepareDataHome(home, &error, &tightened)) {
         std::cerr << "vonalorctl: " << error << "\n";
         return CtlFailure;
     }
-    std::unique_ptr<Platform> platform = makePlatform(options->platform, home, &error);
+    std::unique_ptr<Platform> platform = makePlatform(
+        options->platform, home, &error, onlyReads ? HomeAccess::OnlyRead : HomeAccess::ReadWrite);
     if (!platform) {
         std::cerr << "vonalorctl: " << error << "\n";
         return CtlFailure;
     }
     try {
-        provisionInstallation(platform->registry());
-        installSounds(home);
+        if (!onlyReads) {
+            provisionInstallation(platform->registry());
+            installSounds(home);
+        }
         if (!tightened.empty()) {
             // Most commands never write the program log, so this entry is written at once.
             ProgramLog note(platform->clock());

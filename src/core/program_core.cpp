@@ -301,7 +301,10 @@ void ProgramCore::FormCreate() {
 
     if (!loadBlockedList(m_ports.home / BlockedListFileName, m_state.browser.blockedList)) {
         m_state.browser.blockedList.clear();
-        m_ports.log.AddProgramLogEntry(ProgramLog::Error, "A tiltott weblapokat tartalmazó fájl hiányzik!");
+        // The first start makes the file: on a new installation nothing is missing yet.
+        if (store.ReadSettingQuiet(setting::ElsoInditas) != "1")
+            m_ports.log.AddProgramLogEntry(ProgramLog::Error,
+                                           "A tiltott weblapokat tartalmazó fájl hiányzik!");
     }
 
     // A restart in progress is over once this copy has passed its instance check.
@@ -367,7 +370,10 @@ void ProgramCore::firstStart() {
     }
     if (!saveBlockedList(m_ports.home / BlockedListFileName, m_state.browser.blockedList))
         report(Notice::Error, "A(z) \"" + std::string(BlockedListFileName) + "\" fájl nem írható.");
-    InitBillingPeriod(store, today);
+    // A period the home already holds (an import, a home prepared by hand) goes on.
+    if (!regional.parseDate(store.ReadSettingQuiet(setting::KezdoDatum)) ||
+        !regional.parseDate(store.ReadSettingQuiet(setting::VegDatum)))
+        InitBillingPeriod(store, today);
     // A data home prepared by hand or a reinstall keeps its records and days.
     for (const std::string& entry : m_state.phonebook.entries) {
         if (!ensureDailyStatistics(m_ports.home, entry, today))

@@ -135,8 +135,10 @@ std::string foldRegistryName(std::string_view name) {
     return out;
 }
 
-std::unique_ptr<SqliteRegistry> SqliteRegistry::open(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<SqliteRegistry> SqliteRegistry::open(const std::filesystem::path& file, std::string* error,
+                                                     Mode mode) {
     std::unique_ptr<SqliteRegistry> registry(new SqliteRegistry());
+    registry->m_mode = mode;
     if (!registry->init(file, error))
         return nullptr;
     return registry;
@@ -149,11 +151,14 @@ bool SqliteRegistry::init(const std::filesystem::path& file, std::string* error)
             *error = file.string() + ": " + what;
         return false;
     };
-    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    // Read-write even for a query: a read-only connection to a WAL store leaves its -wal and -shm
+    // files behind, while the last read-write one removes them as it closes.
+    const int create = m_mode == Mode::Create ? SQLITE_OPEN_CREATE : 0;
+    if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | create | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
         return fail(m_db ? sqlite3_errmsg(m_db) : "cannot open");
     sqlite3_busy_timeout(m_db, 10000);
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL"))
+    if ((m_mode == Mode::Create && !exec("PRAGMA journal_mode=WAL")) || !exec("PRAGMA synchronous=FULL"))
         return fail(sqlite3_errmsg(m_db));
 
     // A damaged store is refused here rather than read as empty later. The quick check reads
@@ -173,10 +178,13 @@ bool SqliteRegistry::init(const std::filesystem::path& file, std::string* error)
     if (!damage.empty())
         return fail(damage);
 
-    if (!exec("CREATE TABLE IF NOT EXISTS registry_key(id INTEGER PRIMARY KEY, root INTEGER NOT NULL,"
-              " path TEXT NOT NULL, folded TEXT NOT NULL, UNIQUE(root, folded))") ||
-        !exec("CREATE TABLE IF NOT EXISTS registry_value(id INTEGER PRIMARY KEY, key_id INTEGER NOT NULL,"
-              " name TEXT NOT NULL, folded TEXT NOT NULL, data TEXT NOT NULL, UNIQUE(key_id, folded))"))
+    // An existing store is only read: a file without the tables is no store (the statements
+    // below fail on it).
+    if (m_mode == Mode::Create &&
+        (!exec("CREATE TABLE IF NOT EXISTS registry_key(id INTEGER PRIMARY KEY, root INTEGER NOT NULL,"
+               " path TEXT NOT NULL, folded TEXT NOT NULL, UNIQUE(root, folded))") ||
+         !exec("CREATE TABLE IF NOT EXISTS registry_value(id INTEGER PRIMARY KEY, key_id INTEGER NOT NULL,"
+               " name TEXT NOT NULL, folded TEXT NOT NULL, data TEXT NOT NULL, UNIQUE(key_id, folded))")))
         return fail(sqlite3_errmsg(m_db));
 
     const struct {
@@ -196,7 +204,7 @@ bool SqliteRegistry::init(const std::filesystem::path& file, std::string* error)
     }
 
     m_generationFile = file.string() + "-gen";
-    if (!openGeneration()) {
+    if (!openGeneration() && m_mode == Mode::Create) {
         if (error)
             *error = m_generationFile.string() + ": " + std::strerror(errno);
         return false;
@@ -219,12 +227,16 @@ bool SqliteRegistry::openGeneration() {
     m_cache.clear();
     if (m_generationFd >= 0)
         ::close(m_generationFd);
-    m_generationFd = ::open(m_generationFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const bool existing = m_mode == Mode::Existing;
+    m_generationFd = ::open(m_generationFile.c_str(), O_RDWR | O_CLOEXEC | (existing ? 0 : O_CREAT), 0644);
     if (m_generationFd < 0)
         return false;
     struct stat status {};
     bool ok = false;
-    {
+    if (existing) {
+        // Only a counter as a writer left it is used; anything else is left for a writer to mend.
+        ok = ::fstat(m_generationFd, &status) == 0 && status.st_size >= generationFileSize;
+    } else {
         GenerationLock lock(m_generationFd); // two processes re-creating it give it one start
         ok = ::fstat(m_generationFd, &status) == 0;
         if (ok && status.st_size < static_cast<off_t>(sizeof(std::uint64_t)))

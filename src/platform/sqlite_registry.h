@@ -27,8 +27,12 @@ std::string foldRegistryName(std::string_view name);
 // Reads throw StoreError when SQLite cannot read the store; writes return false.
 class SqliteRegistry final : public Registry {
 public:
+    // Existing: the store must be there already and nothing beside it is made (a query that
+    // must leave the data home as it found it); the read cache then works only while the
+    // generation file is there.
+    enum class Mode { Create, Existing };
     static std::unique_ptr<SqliteRegistry> open(const std::filesystem::path& file,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr, Mode mode = Mode::Create);
     ~SqliteRegistry() override;
     SqliteRegistry(const SqliteRegistry&) = delete;
     SqliteRegistry& operator=(const SqliteRegistry&) = delete;
@@ -76,6 +80,7 @@ private:
     std::filesystem::path m_file;
     std::filesystem::path m_generationFile;
     int m_generationFd = -1; // -1: no usable counter, every read goes to SQLite
+    Mode m_mode = Mode::Create;
     std::uint64_t m_generationDevice = 0;
     std::uint64_t m_generationInode = 0;
     std::uint64_t m_seenGeneration = 0;

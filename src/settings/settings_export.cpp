@@ -179,6 +179,9 @@ ExportFileRead parseExportFile(std::string_view bytes) {
         if (const auto kind = numericKindOf(value.name)) {
             if (std::string problem = valueProblem(*kind, value.text); !problem.empty())
                 return problemAt(ExportProblem::NotANumber, lineNumber, value.name + ": " + problem);
+        } else if (const auto text = textKindOf(value.name)) {
+            if (std::string problem = textProblem(*text, value.text); !problem.empty())
+                return problemAt(ExportProblem::NotReadable, lineNumber, value.name + ": " + problem);
         }
         read.values.push_back(std::move(value));
     }
@@ -237,6 +240,9 @@ std::string exportProblemText(const ExportFileRead& read, bool english) {
         break;
     case ExportProblem::NotANumber:
         what = english ? "not a number the program can hold" : "nem a programban tárolható szám";
+        break;
+    case ExportProblem::NotReadable:
+        what = english ? "not a value the program can read" : "nem a program által olvasható érték";
         break;
     case ExportProblem::CutLastLine:
         what = english ? "the file ends inside this line (cut short)"
@@ -339,13 +345,38 @@ ImportResult importSettings(SettingsStore& store, const std::filesystem::path& f
         return result;
     }
     // A store whose first start is still due knows few names yet: every name would be noted.
+    const bool firstStartDue = store.ReadSettingQuiet(setting::ElsoInditas) == "1";
     std::vector<std::string> namesHere;
-    if (store.ReadSettingQuiet(setting::ElsoInditas) != "1") {
+    if (!firstStartDue) {
         for (const auto& [name, text] : store.registry().values(RegistryRoot::LocalMachine, ProgramKey))
             namesHere.push_back(name);
     }
     result.plan = planImport(read, choice, connectionsHere, namesHere);
+    // That first start must still happen here (its files, its days, the records of the entries the
+    // file does not name): the marker of the installation the file came from does not count.
+    if (firstStartDue) {
+        std::erase_if(result.plan.values, [](const auto& value) {
+            return foldRegistryName(value.first) == foldRegistryName(setting::ElsoInditas);
+        });
+    }
     std::vector<std::pair<std::string, std::string>> values = result.plan.values;
+    // A connection here whose record lacks values (one the program has not met yet, or one whose
+    // values were held back) gets them with a new record's texts in the same transaction, so no
+    // record is left half made.
+    std::set<std::string> written;
+    for (const auto& [name, text] : values)
+        written.insert(foldRegistryName(name));
+    for (const std::string& connection : connectionsHere) {
+        for (const auto& [suffix, text] : newConnectionRecord()) {
+            const std::string name = connection + std::string(suffix);
+            if (!written.contains(foldRegistryName(name)) &&
+                store.registry().read(RegistryRoot::LocalMachine, ProgramKey, name).status !=
+                    Registry::Status::Found) {
+                values.emplace_back(name, std::string(text));
+                ++result.completed;
+            }
+        }
+    }
     if (markRestart)
         values.emplace_back(std::string(setting::Ujraindit), "1");
     if (values.empty()) {

@@ -52,6 +52,7 @@ enum class ExportProblem {
     TextTooLong,
     Duplicate,   // the same name twice (letter case ignored)
     NotANumber,  // a value the program reads as a number that is not one it can hold
+    NotReadable, // a date or a switch the program could not read
     CutLastLine, // the file ends inside its last line
 };
 
@@ -113,10 +114,12 @@ struct ImportResult {
     bool written = false;
     std::string error; // why nothing was written (the file's problem or the store's failure)
     ImportPlan plan;
+    std::size_t completed = 0; // record values a connection here lacked, given their new texts
 };
 // Reads the whole file first; only a file read to its end is imported, as one transaction of
 // the store. `markRestart` puts Ujraindit = "1" into the same transaction (the desktop program
-// restarts itself after an import).
+// restarts itself after an import). Every connection here ends with a whole record; a store
+// whose first start is still due keeps its marker, so that the first start still happens.
 ImportResult importSettings(SettingsStore& store, const std::filesystem::path& file,
                             const ImportChoice& choice, const std::vector<std::string>& connectionsHere,
                             bool markRestart, bool english = false);

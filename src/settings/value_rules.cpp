@@ -7,6 +7,21 @@
 
 namespace vonalor {
 
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<ValueKind> numericKindOf(std::string_view name) {
     struct Rule {
         std::string_view name;
@@ -45,16 +60,6 @@ std::optional<ValueKind> numericKindOf(std::string_view name) {
         Rule{"KiseroBal", ValueKind::Integer, false},
         Rule{"KiseroTop", ValueKind::Integer, false},
     };
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    const auto sameLetters = [&](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (lower(a[i]) != lower(b[i]))
-                return false;
-        }
-        return true;
-    };
     // The record's own names first: "OsszKoltseg" ends "...Koltseg" of no other rule.
     for (const Rule& rule : rules) {
         if (rule.suffix ? name.size() > rule.name.size() &&
@@ -63,6 +68,58 @@ std::optional<ValueKind> numericKindOf(std::string_view name) {
             return rule.kind;
     }
     return std::nullopt;
+}
+
+std::optional<TextKind> textKindOf(std::string_view name) {
+    static constexpr std::array dates = {std::string_view("KezdoDatum"), std::string_view("VegDatum"),
+                                         std::string_view("DiaKezdoDatum"), std::string_view("DiaVegDatum")};
+    static constexpr std::array flags = {
+        "ElsoInditas",  "Ujraindit",   "IndulMin",    "Elrejtes",        "JelszoMinim",      "JelszoIndulas",
+        "Helyetesit",   "CsatMin",     "KiseroAblak", "MatavFele",       "JelezzenOrat",     "Jelezzen",
+        "KedvHang",     "Hang",        "AutBong",     "AutoCookie",      "UjIETeljes",       "GyorsBillEnged",
+        "GyBKapcsAlap", "GyBWebKezdo", "StartUp",     "LetolteskorBont", "LetolteskorIndit", "Dia3D",
+        "DiaAxis",      "DiaMarks"};
+    for (const std::string_view date : dates) {
+        if (sameLetters(name, date))
+            return TextKind::Date;
+    }
+    for (const std::string_view flag : flags) {
+        if (sameLetters(name, flag))
+            return TextKind::Flag;
+    }
+    constexpr std::string_view fee = "VanKapcsDij";
+    if (name.size() > fee.size() && sameLetters(name.substr(name.size() - fee.size()), fee))
+        return TextKind::Flag;
+    if (sameLetters(name, "ImportParameter"))
+        return TextKind::Flags;
+    return std::nullopt;
+}
+
+std::string textProblem(TextKind kind, std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    switch (kind) {
+    case TextKind::Date:
+        if (!Regional::hungarian().parseDate(text))
+            return quoted + " is not a valid date (YYYY.MM.DD.)";
+        return {};
+    case TextKind::Flag:
+        if (text != "0" && text != "1")
+            return quoted + " is not a switch (0 or 1)";
+        return {};
+    case TextKind::Flags:
+        if (text.size() != 3 || text.find_first_not_of("01") != std::string_view::npos)
+            return quoted + " is not three switches (such as 101)";
+        return {};
+    }
+    return {};
+}
+
+std::string storedValueProblem(std::string_view name, std::string_view text) {
+    if (const auto kind = numericKindOf(name))
+        return valueProblem(*kind, text);
+    if (const auto kind = textKindOf(name))
+        return textProblem(*kind, text);
+    return {};
 }
 
 std::string valueProblem(ValueKind kind, std::string_view text) {

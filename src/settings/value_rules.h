@@ -28,4 +28,14 @@ std::optional<ValueKind> numericKindOf(std::string_view name);
 // Why `text` cannot be a value of that kind, as the notice says it; empty when it can.
 std::string valueProblem(ValueKind kind, std::string_view text);
 
+// The other values the program converts when it reads them: a date as it writes them
+// ("2004.10.25."), a switch ("0" or "1"), or a row of switches ("101").
+enum class TextKind { Date, Flag, Flags };
+std::optional<TextKind> textKindOf(std::string_view name);
+std::string textProblem(TextKind kind, std::string_view text);
+
+// Why `text` cannot be stored under `name` (a number, date or switch the program could not
+// read); empty when it can, and for a name the program reads as it is.
+std::string storedValueProblem(std::string_view name, std::string_view text);
+
 } // namespace vonalor

@@ -41,6 +41,12 @@ PeriodTotals::PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, con
 
 void PeriodTotals::windowCreated() {
     SettingsStore& store = m_ports.store;
+    // Before the first start has set the period up there is none yet: nothing to report.
+    if (store.ReadSettingQuiet(setting::ElsoInditas) == "1") {
+        m_state.lbKezdDat = store.ReadSettingQuiet(setting::KezdoDatum);
+        m_state.lbVegDat = store.ReadSettingQuiet(setting::VegDatum);
+        return;
+    }
     m_state.lbKezdDat = store.ReadSetting(setting::KezdoDatum);
     m_state.lbVegDat = store.ReadSetting(setting::VegDatum);
 }

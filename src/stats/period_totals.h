@@ -18,7 +18,7 @@ public:
     PeriodTotals(const CorePorts& ports, PeriodTotalsState& state, const SessionState& session,
                  const CostsViewState& costs);
 
-    // The window's creation: the period's dates as stored.
+    // The window's creation: the period's dates as stored (a first start makes them only later).
     void windowCreated();
     // The period's dates and month, kept current (read quietly: this runs many times a second).
     void refreshPeriodHeader();

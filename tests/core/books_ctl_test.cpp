@@ -37,7 +37,7 @@ TEST_F(BooksCtl, TotalsPrintOneLinePerConnection) {
     EXPECT_EQ(ctl("totals 'Munka hely'").exitCode, 0);
 
     EXPECT_EQ(ctl("totals Mobil").exitCode, 1);
-    EXPECT_EQ(ctlErrors("totals Mobil").out, "vonalorctl: Mobil has no connection record\n");
+    EXPECT_EQ(ctlErrors("totals Mobil").out, "vonalorctl: there is no connection named Mobil\n");
     EXPECT_EQ(ctl("totals Otthon Mobil").exitCode, 2);
     EXPECT_EQ(ctl("totals --all").exitCode, 2);
 }
@@ -96,8 +96,10 @@ TEST_F(BooksCtl, DailyReportsBadArgumentsAndFiles) {
         EXPECT_EQ(error.substr(0, error.find('\n') + 1), c.error) << c.arguments;
     }
     EXPECT_EQ(ctl("daily Mobil").exitCode, 1);
-    EXPECT_EQ(ctlErrors("daily Mobil").out,
-              "vonalorctl: " + (home / "MobilDiagram.ini").string() + ": no such file\n");
+    EXPECT_EQ(ctlErrors("daily Mobil").out, "vonalorctl: there is no connection named Mobil\n");
+    // An entry of the phonebook without its file yet: the file is named.
+    EXPECT_EQ(ctlErrors("daily 'Munka hely'").out,
+              "vonalorctl: " + (home / "Munka helyDiagram.ini").string() + ": no such file\n");
 
     writeFile(home / "MobilDiagram.ini", "2004.10.24.-[1](2){3}\r\nszemét\r\n2004.10.25.-[4](5){6}\r\n");
     const CommandResult broken = ctl("daily Mobil");

@@ -162,7 +162,7 @@ TEST(ControlSocketTest, TheCommandLineSeesAndDrivesTheRunningMonitor) {
 
 TEST(ControlSocketTest, WithoutARunningProgramThePlatformAnswers) {
     TempHome home;
-    runCtl(home.path(), "entries");
+    makeDataHome(home.path());
     const struct {
         const char* arguments;
         int exitCode;

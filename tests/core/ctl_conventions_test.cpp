@@ -7,7 +7,10 @@
 #include "settings/connection_record.h"
 #include "stats/daily_statistics.h"
 
+#include <algorithm>
+#include <map>
 #include <regex>
+#include <sys/stat.h>
 
 namespace vonalor::test {
 namespace {
@@ -30,9 +33,10 @@ std::size_t columns(const std::string& line) {
     return count;
 }
 
-const char* const AllCommands[] = {"get",     "set",  "values",   "program-log", "dump-list",   "entries",
-                                   "devices", "cost", "easter",   "holidays",    "tariff-name", "totals",
-                                   "daily",   "log",  "simulate", "monitor"};
+const char* const AllCommands[] = {
+    "get",    "set",    "values",   "program-log", "dump-list", "entries", "devices", "cost",     "tariffs",
+    "adjust", "easter", "holidays", "tariff-name", "totals",    "daily",   "log",     "simulate", "monitor",
+    "status", "dial",   "hangup",   "show",        "tasks",     "diagram", "export",  "import"};
 
 TEST(CtlConventions, HelpFitsEightyColumnsNamesEveryCommandAndTouchesNoHome) {
     TempHome user;
@@ -55,6 +59,7 @@ TEST(CtlConventions, HelpFitsEightyColumnsNamesEveryCommandAndTouchesNoHome) {
 // use the simulator so), else the real system; --platform wins; a wrong name is a usage error.
 TEST(CtlConventions, ThePlatformVariableChoosesWhereNoOptionDoes) {
     TempHome home;
+    makeDataHome(home.path());
     const std::string ctl = shellQuote(VONALOR_CTL_PATH) + " --home " + shellQuote(home.path().string());
     const CommandResult sim = runCommand("env VONALOR_PLATFORM=sim " + ctl + " entries");
     EXPECT_EQ(sim.exitCode, 0);
@@ -141,6 +146,124 @@ TEST(CtlConventions, AQueryNeverMakesADataHome) {
     EXPECT_EQ(ctlAs(user.path(), "values", CtlStreams::ErrorsOnly)
                   .out.rfind("vonalorctl: no data home at " + (user / ".local/share/vonalor").string(), 0),
               0u);
+}
+
+// What a folder holds: each item's mode, and each file's size and modification time (the folder's
+// own time is left out: SQLite's journal comes and goes while a store is read).
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> items;
+    auto add = [&](const std::filesystem::path& item, bool isFile) {
+        struct stat info {};
+        if (::lstat(item.c_str(), &info) != 0)
+            return;
+        std::string text = std::to_string(info.st_mode & 07777);
+        if (isFile)
+            text += " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                    std::to_string(info.st_mtim.tv_nsec);
+        items[std::filesystem::relative(item, folder.parent_path()).string()] = text;
+    };
+    add(folder, false);
+    for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+        add(item.path(), item.is_regular_file());
+    return items;
+}
+
+// The queries of every kind: they read settings, the books, the platform or the running program.
+std::vector<std::string> queries(const std::filesystem::path& scratch) {
+    const std::string out = shellQuote((scratch / "x.png").string());
+    return {"get Nev",
+            "values",
+            "program-log",
+            "entries",
+            "devices",
+            "totals",
+            "daily Otthon",
+            "log",
+            "cost Otthon --date 2004.10.20. --from 10:00:00 --to 10:00:01",
+            "tariffs Otthon",
+            "simulate Otthon --at '2004.10.20. 9:00:00' --seconds 1",
+            "status",
+            "show",
+            "tasks",
+            "diagram Otthon --quantity cost --from 2004.10.20. --to 2004.10.21. --out " + out};
+}
+
+// An existing folder that is not a data home (no store in it) is none for a query: it says so
+// and leaves the folder as it was, its modes included.
+TEST(CtlConventions, AQueryTakesNoFolderForADataHome) {
+    TempHome user;
+    const std::filesystem::path folder = user / "mappa";
+    std::filesystem::create_directory(folder);
+    writeFile(folder / "notes.txt", "jegyzet\n");
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    std::filesystem::permissions(folder / "notes.txt", std::filesystem::perms(0644));
+    const auto before = snapshot(folder);
+    std::vector<std::string> commands = queries(user.path());
+    commands.push_back("export " + shellQuote((user / "ki.vlr").string()));
+    for (const std::string& command : commands) {
+        const CommandResult result = runCtl(folder, command, CtlStreams::ErrorsOnly);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.out.rfind("vonalorctl: no data home at " + folder.string() +
+                                       ": the folder holds no registry.db",
+                                   0),
+                  0u)
+            << command << ": " << result.out;
+        EXPECT_EQ(snapshot(folder), before) << command;
+    }
+    EXPECT_FALSE(std::filesystem::exists(user / "ki.vlr"));
+}
+
+// On a real data home a query stores nothing, makes no file and tightens no mode: even one left
+// open by hand stays so until a command that stores comes.
+TEST(CtlConventions, AQueryChangesNothingInADataHome) {
+    TempHome user;
+    const std::filesystem::path home = user / "vonalor";
+    ASSERT_EQ(runCtl(home, "set Nev Kovacs").exitCode, 0);
+    std::filesystem::remove(home / "sim-phonebook.txt");
+    std::filesystem::permissions(home, std::filesystem::perms(0755));
+    std::filesystem::permissions(home / "registry.db", std::filesystem::perms(0644));
+    const auto before = snapshot(home);
+    for (const std::string& command : queries(user.path())) {
+        runCtl(home, command);
+        EXPECT_EQ(snapshot(home), before) << command;
+    }
+    EXPECT_EQ(runCtl(home, "get Nev").out, "Kovacs\n");
+    EXPECT_EQ(runCtl(home, "entries").out, "Otthon\nMunkahely\n");
+    EXPECT_EQ(runCtl(home, "get ElsoInditas").out, "1\n");
+}
+
+// A name that is neither a phonebook entry nor a record is named as such by every command that
+// takes a connection, in the tool's own words, and nothing is stored for it.
+TEST(CtlConventions, AnUnknownConnectionIsNamedAsSuch) {
+    TempHome home;
+    ASSERT_EQ(runCtl(home.path(), "set Nev Kovacs").exitCode, 0);
+    const std::string values = runCtl(home.path(), "values").out;
+    const std::string at = " --at '2004.10.20. 9:00:00' --seconds 1";
+    const std::string cases[] = {
+        "cost Nincs --date 2004.10.20. --from 10:00:00 --to 10:00:01",
+        "tariffs Nincs",
+        "tariffs Nincs --set HetKozDelelott=2",
+        "tariffs Nincs --fee 20",
+        "adjust Nincs --cost 5",
+        "adjust Nincs --time 1:00:00",
+        "totals Nincs",
+        "daily Nincs",
+        "diagram Nincs --quantity cost --from 2004.10.20. --to 2004.10.21. --out " +
+            shellQuote((home / "x.png").string()),
+        "simulate Nincs" + at,
+        "simulate Nincs" + at + " --book",
+    };
+    for (const std::string& command : cases) {
+        const CommandResult result = runCtl(home.path(), command, CtlStreams::ErrorsOnly);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.out.rfind("vonalorctl: there is no connection named Nincs", 0), 0u)
+            << command << ": " << result.out;
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << command << ": " << result.out;
+    }
+    EXPECT_EQ(runCtl(home.path(), "values").out, values);
+    EXPECT_EQ(runCtl(home.path(), "entries").out, "Otthon\nMunkahely\n");
+    // Asked for, a new connection is simulated at a new record's tariffs.
+    EXPECT_EQ(runCtl(home.path(), "simulate Nincs --new" + at).exitCode, 0);
 }
 
 TEST(CtlConventions, AStoringCommandMakesOnlyTheLastFolderOfItsHome) {
@@ -241,6 +364,8 @@ TEST_F(CtlJson, EveryPrintingCommandGivesJsonWithRawValues) {
         {"easter 2049", "d", R"({"date": "2049-04-25"})"},
         {"holidays 2026", "[len(d), d[0], d[9]]", R"([10, {"date": "2026-01-01"}, {"date": "2026-12-26"}])"},
         {"tariff-name '2006.03.15. 10:00:00'", "d", R"({"tariff": "HetVegDelelott"})"},
+        // No program runs here: what the platform says, no connection.
+        {"status", "d", R"({"connected": false})"},
         {"dump-list " + list, "d",
          R"([{"caption": "Kikapcsolás", "image": 4, "subItems": ["2004.10.25.", "23:30:00", "Minden nap", )"
          R"("Otthon", "", "Ő ű"]}, {"caption": "", "image": 0, "subItems": []}])"},

@@ -1,7 +1,10 @@
+#include "child_process.h"
 #include "test_support.h"
 
 #include "core/data_home.h"
 #include "platform/instance_lock.h"
+
+#include <ctime>
 
 namespace vonalor::test {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 struct CtlExport : ::testing::Test {
     TempHome home;
     TempHome other;
+    CtlExport() { makeDataHome(home.path()); }
     CommandResult ctl(const std::string& arguments) { return runCtl(home.path(), arguments); }
     CommandResult ctlIn(const TempHome& where, const std::string& arguments,
                         CtlStreams streams = CtlStreams::Out) {
@@ -85,6 +89,117 @@ TEST_F(CtlExport, TheNoOptionsKeepTheGroupsOfTheConnectionsThatExistHere) {
         EXPECT_EQ(ctlIn(fresh, "get IdegenOsszKoltseg").out, "5\n");
         EXPECT_NE(result.out.find("no connection Idegen exists here"), std::string::npos) << result.out;
     }
+}
+
+// The fields of a tab-separated line.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+        out.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    out.push_back(line.substr(start));
+    return out;
+}
+
+// Today as the program writes a date, so that a period set up today is not over yet when a
+// program started on the real clock looks at it.
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d.", &local);
+    return text;
+}
+
+// A booked home exported and imported into a data home that was never started, with and without
+// its totals: every connection of the phonebook has its whole record at once (the totals the
+// file's or, held back, a new record's), the books read, and the first start still happens at
+// the next start, keeping what the import brought.
+TEST_F(CtlExport, AnImportIntoANeverStartedHomeGivesWholeRecordsAndItsFirstStartStillHappens) {
+    ASSERT_EQ(ctl("tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 HetKozEjjel=2 HetVegDelelott=4 "
+                  "HetVegDelutan=4 HetVegEjjel=3")
+                  .exitCode,
+              0);
+    ASSERT_EQ(ctl("simulate Otthon --at '" + today() + " 9:00:00' --seconds 53 --every 100 --book").exitCode,
+              0);
+    const std::vector<std::string> demo = lines(ctl("totals").out);
+    ASSERT_EQ(demo.size(), 2u);
+    const std::vector<std::string> booked = fields(demo[0]);
+    ASSERT_EQ(booked[1], "1");
+    ASSERT_EQ(ctl("export " + file("demo")).exitCode, 0);
+    EXPECT_NE(ctl("program-log").out.find("\tAdatok exportálva!\n"), std::string::npos);
+
+    for (const bool totals : {true, false}) {
+        SCOPED_TRACE(totals ? "with the totals" : "--no-totals");
+        TempHome parent;
+        const std::filesystem::path fresh = parent / "new";
+        auto in = [&](const std::string& arguments, CtlStreams streams = CtlStreams::Out) {
+            return runCtl(fresh, arguments, streams);
+        };
+        const CommandResult imported =
+            in("import " + file("demo.vlr") + (totals ? "" : " --no-totals"), CtlStreams::OutAndErrors);
+        ASSERT_EQ(imported.exitCode, 0) << imported.out;
+
+        const CommandResult read = in("totals", CtlStreams::OutAndErrors);
+        EXPECT_EQ(read.exitCode, 0) << read.out;
+        const std::vector<std::string> after = lines(read.out);
+        ASSERT_EQ(after.size(), 2u) << read.out;
+        // The byte counts always come; the totals are the file's, or a new record's.
+        const std::vector<std::string> otthon = fields(after[0]);
+        const std::vector<std::string> expected =
+            totals ? booked : std::vector<std::string>{"Otthon", "0", "00:00:00", "0", booked[4], booked[5]};
+        EXPECT_EQ(otthon, expected);
+        EXPECT_EQ(after[1], "Munkahely\t0\t00:00:00\t0\t0\t0");
+        EXPECT_EQ(in("tariffs Otthon").out, ctl("tariffs Otthon").out);
+        EXPECT_EQ(in("get ElsoInditas").out, "1\n");
+        EXPECT_EQ(in("get KezdoDatum").out, today() + "\n");
+        EXPECT_NE(in("program-log").out.find("\tAdatok importálva!\n"), std::string::npos);
+
+        // The first start: its files and days, the period and the records as imported.
+        CtlChild monitor({"--home", fresh.string(), "monitor", "--stop-after", "60"});
+        EXPECT_EQ(monitor.readLine().rfind("Nincs Kapcsolat", 0), 0u);
+        ::kill(monitor.pid, SIGINT);
+        EXPECT_EQ(monitor.finish(), 0);
+        EXPECT_EQ(in("get ElsoInditas").out, "0\n");
+        for (const char* made : {"Weblapok.txt", "OtthonDiagram.ini", "MunkahelyDiagram.ini", "Naplo"})
+            EXPECT_TRUE(std::filesystem::exists(fresh / made)) << made;
+        EXPECT_EQ(in("get KezdoDatum").out, today() + "\n");
+        EXPECT_EQ(in("totals").out, read.out);
+        const std::string log = in("program-log").out;
+        EXPECT_EQ(log.find("\t9\t"), std::string::npos) << log; // no error at all
+    }
+}
+
+// A value the program converts when it reads it is checked like a number: a file with a date or a
+// switch it could not read is refused, its line named, and nothing of it is written.
+TEST_F(CtlExport, AValueTheProgramCouldNotReadRefusesTheWholeFile) {
+    ASSERT_EQ(ctlIn(other, "set KiseroAblak 1").exitCode, 0);
+    const std::string values = ctlIn(other, "values").out;
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"KezdoDatum|xyz", "KezdoDatum: 'xyz' is not a valid date (YYYY.MM.DD.)"},
+        {"VegDatum|2004.13.01.", "VegDatum: '2004.13.01.' is not a valid date (YYYY.MM.DD.)"},
+        {"Dia3D|2", "Dia3D: '2' is not a switch (0 or 1)"},
+        {"OtthonVanKapcsDij|igen", "OtthonVanKapcsDij: 'igen' is not a switch (0 or 1)"},
+        {"ImportParameter|11", "ImportParameter: '11' is not three switches (such as 101)"},
+    };
+    for (const auto& c : cases) {
+        writeFile(home / "rossz.vlr", std::string("KiseroAblak|0\r\n") + c.line + "\r\nNev|x\r\n");
+        const CommandResult result = ctlIn(other, "import " + file("rossz.vlr"), CtlStreams::ErrorsOnly);
+        EXPECT_EQ(result.exitCode, 1) << c.line;
+        EXPECT_EQ(result.out, "vonalorctl: " + (home / "rossz.vlr").string() +
+                                  ": line 2: not a value the program can read (" + c.problem + ")\n");
+        EXPECT_EQ(ctlIn(other, "values").out, values) << c.line;
+    }
+    EXPECT_EQ(ctlIn(other, "program-log").out.find("Adatok importálva!"), std::string::npos);
+    // `set` holds them to the same rules.
+    EXPECT_EQ(ctlIn(other, "set KezdoDatum xyz").exitCode, 1);
+    EXPECT_EQ(ctlIn(other, "set KezdoDatum 2004.10.25.").exitCode, 0);
 }
 
 TEST_F(CtlExport, ABrokenFileIsNamedByItsLineAndNothingIsImported) {

@@ -64,6 +64,7 @@ class CtlSimulateSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(CtlSimulateSignalTest, RemovesTheCopyOfTheDataHome) {
     TempHome home;
+    makeDataHome(home.path());
     TempHome temporary;
     CtlChild child({"--home", home.path().string(), "simulate", "Otthon", "--at", "2004.10.20. 9:00:00",
                     "--seconds", "31000000"},

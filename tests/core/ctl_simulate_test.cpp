@@ -7,6 +7,7 @@ namespace {
 
 struct CtlSimulateTest : ::testing::Test {
     TempHome home;
+    CtlSimulateTest() { makeDataHome(home.path()); }
     CommandResult ctl(const std::string& arguments, bool withErrors = false) {
         return runCtl(home.path(), arguments, withErrors ? CtlStreams::OutAndErrors : CtlStreams::Out);
     }
@@ -94,8 +95,8 @@ TEST_F(CtlSimulateTest, ASessionEndingInItsSixtyFirstSecondIsBookedWithItsFee) {
 
 TEST_F(CtlSimulateTest, ANewConnectionKeepsItsFeeWhenTheProgramMeetsIt) {
     for (const char* book : {"", " --book"}) {
-        const CommandResult run =
-            ctl(std::string("simulate 'Új net' --at '2004.10.20. 9:00:00' --seconds 1 --fee 20") + book);
+        const CommandResult run = ctl(
+            std::string("simulate 'Új net' --new --at '2004.10.20. 9:00:00' --seconds 1 --fee 20") + book);
         EXPECT_EQ(run.exitCode, 0) << book;
         // One second at the new record's 1 Ft a minute, and the fee.
         EXPECT_EQ(run.out.rfind("00:00:08\tCsatlakoztatva\t20,01\t", 0), 0u) << book << run.out;

@@ -3,12 +3,14 @@
 #include "core/data_home.h"
 #include "platform/instance_lock.h"
 #include "settings/connection_record.h"
+#include "settings/installation.h"
 
 namespace vonalor::test {
 namespace {
 
 struct CtlTariff : ::testing::Test {
     TempHome home;
+    CtlTariff() { makeDataHome(home.path()); }
     CommandResult ctl(const std::string& arguments) { return runCtl(home.path(), arguments); }
     // Standard error only, to check what a failure says.
     CommandResult ctlErrors(const std::string& arguments) {
@@ -129,10 +131,13 @@ TEST_F(CtlTariff, UnreadableArgumentsAreUsageErrorsThatSayWhatWasExpected) {
 // The README's examples run on a fresh data home: a phonebook entry the program has not started
 // with yet gets its whole record with its tariffs.
 TEST_F(CtlTariff, TariffsOfAPhonebookEntryWithoutARecordGiveItTheRecord) {
-    EXPECT_EQ(ctl("tariffs Otthon").out.substr(0, 15), "HetKozDelelott\t");
-    EXPECT_EQ(ctl("totals Otthon").exitCode, 1);
+    const std::filesystem::path fresh = home / "new";
+    auto ctl = [&](const std::string& arguments) { return runCtl(fresh, arguments); };
+    EXPECT_EQ(ctl("tariffs Otthon").exitCode, 1); // a query makes no data home
+    EXPECT_FALSE(std::filesystem::exists(fresh));
     EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=x").exitCode, 1);
     EXPECT_EQ(ctl("totals Otthon").exitCode, 1); // nothing stored, not even the record
+    EXPECT_EQ(ctl("tariffs Otthon").out.substr(0, 15), "HetKozDelelott\t");
     EXPECT_EQ(ctl("tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 HetKozEjjel=2 HetVegDelelott=4 "
                   "HetVegDelutan=4 HetVegEjjel=3")
                   .exitCode,
@@ -142,9 +147,56 @@ TEST_F(CtlTariff, TariffsOfAPhonebookEntryWithoutARecordGiveItTheRecord) {
     EXPECT_EQ(ctl("tariffs Nemletezo").exitCode, 1);
 }
 
+// Each command line of the README's tariff, cost and adjustment sections, as it is written there,
+// on a data home that does not exist yet (VONALOR_HOME=$(mktemp -d)/new).
+TEST_F(CtlTariff, TheReadmeExamplesRunAsWrittenOnAFreshHome) {
+    const std::filesystem::path fresh = home / "new";
+    auto run = [&](const std::string& line) {
+        return runCommand("env VONALOR_PLATFORM=sim VONALOR_HOME=" + shellQuote(fresh.string()) + " " +
+                          shellQuote(VONALOR_CTL_PATH) + " " + line + " 2>&1");
+    };
+    const struct {
+        std::string line;
+        int exitCode;
+        std::string out;
+    } steps[] = {
+        {"tariffs Otthon --set HetKozDelelott=6 HetKozDelutan=4 HetKozEjjel=2 HetVegDelelott=4 "
+         "HetVegDelutan=4 HetVegEjjel=3",
+         0, ""},
+        {"tariffs Otthon", 0,
+         "HetKozDelelott\t6\nHetKozDelutan\t4\nHetKozEjjel\t2\nHetVegDelelott\t4\nHetVegDelutan\t4\n"
+         "HetVegEjjel\t3\nVanKapcsDij\t0\nKapcsDijErteke\t0\n"},
+        {"tariffs Otthon --set HetKozDelelott=4.5", 1,
+         "vonalorctl: HetKozDelelott (Hétköznap 07:00 -18:00): '4.5' is not a valid floating point value; "
+         "nothing was stored\n"},
+        {"simulate Otthon --at \"2004.10.20. 9:00:00\" --seconds 2 --fee 20", 0,
+         "00:00:08\tCsatlakoztatva\t20,10\t20,10\t20,1\tCsatlakoztatva : Otthon  -  Percdíj : 6\n"
+         "00:00:09\tCsatlakoztatva\t20,20\t20,20\t20,2\tCsatlakoztatva : Otthon  -  Percdíj : 6\n"},
+        {"cost Otthon --date 2004.10.20. --from 16:30:00 --to 19:15:30", 0, "842\n"},
+        {"cost Otthon --date 2004.10.20. --from 23:59:59 --to 0:00:00", 0, "0,0666666666666667\n"},
+        {"easter 2049", 0, "2049.04.25.\n"},
+        {"tariff-name \"2006.03.15. 10:00:00\"", 0, "HetVegDelelott\n"},
+        {"adjust Otthon --cost 120,5 --time 1:20:00", 0,
+         "A módosítás után a Otthon kapcsolat összideje: 01:20:00\n"},
+    };
+    for (const auto& step : steps) {
+        const CommandResult result = run(step.line);
+        EXPECT_EQ(result.exitCode, step.exitCode) << step.line;
+        EXPECT_EQ(result.out, step.out) << step.line;
+    }
+    // The adjustment alone, on a home of its own: the entry gets its record first.
+    std::filesystem::remove_all(fresh);
+    EXPECT_EQ(run("adjust Otthon --cost 120,5 --time 1:20:00").out,
+              "A módosítás után a Otthon kapcsolat összideje: 01:20:00\n");
+    EXPECT_EQ(run("totals Otthon").out, "Otthon\t0\t01:20:00\t120,5\t0\t0\n");
+}
+
 // The tariffs and the adjustment of a connection that has its record.
 struct CtlRecord : CoreFixture {
-    CtlRecord() { CreateConnectionRecord(store, "Otthon"); }
+    CtlRecord() {
+        provisionInstallation(*registry);
+        CreateConnectionRecord(store, "Otthon");
+    }
     CommandResult ctl(const std::string& arguments) const { return runCtl(home.path(), arguments); }
     CommandResult ctlErrors(const std::string& arguments) const {
         return runCtl(home.path(), arguments, CtlStreams::ErrorsOnly);

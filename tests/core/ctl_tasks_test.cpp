@@ -10,7 +10,10 @@ namespace {
 
 struct CtlTasksTest : ::testing::Test {
     TempHome home;
-    CtlTasksTest() { writeFile(home / SimRas::FileName, "entry Otthon\nentry Munkahely\n"); }
+    CtlTasksTest() {
+        makeDataHome(home.path());
+        writeFile(home / SimRas::FileName, "entry Otthon\nentry Munkahely\n");
+    }
     CommandResult ctl(const std::string& arguments) {
         return runCtl(home.path(), arguments, CtlStreams::OutAndErrors);
     }

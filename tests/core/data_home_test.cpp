@@ -122,6 +122,7 @@ TEST_F(CtlDataHomeTest, WhatTheProgramMakesIsTheUsersAlone) {
     EXPECT_EQ(ctl("program-log").out.find("jogosultságai"), std::string::npos);
 }
 
+// A command that stores tightens an open home (a query leaves it as it is).
 TEST_F(CtlDataHomeTest, AnOpenHomeIsTightenedAtStartWithOneProgramLogEntry) {
     ASSERT_EQ(ctl("set Nev Kovacs").exitCode, 0);
     std::filesystem::permissions(home, std::filesystem::perms(0755));
@@ -129,12 +130,17 @@ TEST_F(CtlDataHomeTest, AnOpenHomeIsTightenedAtStartWithOneProgramLogEntry) {
     writeFile(home / "naplo.txt", "");
     std::filesystem::permissions(home / "naplo.txt", std::filesystem::perms(0644));
 
+    ctl("program-log");
+    EXPECT_EQ(modeOf(home), 0755u);
+    EXPECT_EQ(modeOf(home / "registry.db"), 0644u);
+    ASSERT_EQ(ctl("set Nev Kiss").exitCode, 0);
     const std::string log = ctl("program-log").out;
     EXPECT_EQ(modeOf(home), 0700u);
     EXPECT_EQ(modeOf(home / "registry.db"), 0600u);
     EXPECT_EQ(modeOf(home / "naplo.txt"), 0600u);
     const std::string entry = "\t10\tAz adatmappa jogosultságai szigorítva: " + home.string() + "\n";
     EXPECT_NE(log.find(entry), std::string::npos) << log;
+    ASSERT_EQ(ctl("set Nev Nagy").exitCode, 0);
     const std::string again = ctl("program-log").out;
     EXPECT_EQ(again.find(entry), again.rfind(entry)) << again;
 }

@@ -383,6 +383,7 @@ std::uint64_t sentColumn(const std::string& line) {
 
 TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
     TempHome home;
+    makeDataHome(home.path());
     reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
         writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\nlinkname otthon\n");
         const CommandResult entries = runCtl(home.path(), "--platform linux entries");
@@ -426,6 +427,7 @@ TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
 
 TEST(PppRealLinkTest, WithoutAPlatformTheSystemIsWatchedAndNoDemoEntryIsMade) {
     TempHome home;
+    makeDataHome(home.path());
     reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
         writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
         // No --platform, as an installed program is started.
@@ -446,6 +448,7 @@ TEST(PppRealLinkTest, WithoutAPlatformTheSystemIsWatchedAndNoDemoEntryIsMade) {
 
 TEST(PppRealLinkTest, WithoutAPeersFolderTheCommandLineSaysSoAndFails) {
     TempHome home;
+    makeDataHome(home.path());
     reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
         checks.check(::mount("tmpfs", "/etc/ppp", "tmpfs", 0, "mode=0755") == 0, "hiding /etc/ppp");
         for (const char* command : {"entries", "devices", "monitor --stop-after 1"}) {

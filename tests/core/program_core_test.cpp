@@ -37,6 +37,37 @@ TEST_F(ProgramCoreTest, FirstStartWithThreeEntriesPreparesEverything) {
     EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.25.");
 }
 
+// Before the first start there is no billing period to read and no blocked list: a clean
+// installation reports no error at all, and the cost page shows the period the first start sets
+// up. A later start without them still says so.
+TEST_F(ProgramCoreTest, AFirstStartReportsNoMissingBillingPeriod) {
+    start();
+    for (const ListRow& row : log.entries())
+        EXPECT_NE(row.imageIndex, ProgramLog::Error) << row.subItems.front();
+    EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.20.");
+    EXPECT_EQ(core->state().totals.lbVegDat, "2004.11.20.");
+
+    core.reset();
+    registry->remove(RegistryRoot::LocalMachine, ProgramKey, "VegDatum");
+    std::filesystem::remove(home / "Weblapok.txt");
+    start();
+    const auto texts = logTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Registry olvasási hiba(S: VegDatum)!"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "A tiltott weblapokat tartalmazó fájl hiányzik!"),
+              texts.end());
+}
+
+// A period the home already holds before its first start (an import) goes on.
+TEST_F(ProgramCoreTest, AFirstStartKeepsAStoredBillingPeriod) {
+    store.WriteSetting("KezdoDatum", "2004.10.05.");
+    store.WriteSetting("VegDatum", "2004.11.05.");
+    start();
+    EXPECT_EQ(setting("ElsoInditas"), "0");
+    EXPECT_EQ(setting("KezdoDatum"), "2004.10.05.");
+    EXPECT_EQ(setting("VegDatum"), "2004.11.05.");
+    EXPECT_EQ(core->state().totals.lbKezdDat, "2004.10.05.");
+}
+
 TEST_F(ProgramCoreTest, FirstStartWithoutEntriesSkipsRecordsAutostartAndArchiveFolder) {
     phonebook("# üres\n");
     start();

@@ -132,7 +132,9 @@ TEST_F(SettingsExport, ALineIsJudgedByTheConnectionWhoseNameIsFollowedByAGroupSu
     EXPECT_EQ(result.plan.notes[0].connection, "AB");
     EXPECT_EQ(result.plan.notes[1].connection, "A");
     EXPECT_EQ(setting("AHetKozEjjel"), "7");
-    EXPECT_EQ(setting("ABKedvErteke"), "");
+    // Held back, AB keeps its own: it had no record yet, so a new record's.
+    EXPECT_EQ(setting("ABKedvErteke"), "0");
+    EXPECT_EQ(result.completed, 2 * newConnectionRecord().size() - 1);
 }
 
 TEST_F(SettingsExport, ValuesOfConnectionsNotHereAndUnknownNamesAreImportedAndNoted) {
@@ -176,6 +178,9 @@ TEST_F(SettingsExport, ABrokenFileWritesNothingAndNamesItsLine) {
         {"\xEF\xBB\xBF" + good + "A|\xE9\r\n", ExportProblem::InvalidBytes, 3},
         {good + "kiseroablak|1\r\n", ExportProblem::Duplicate, 3},
         {good + "MunkaOsszKoltseg|sok\r\n", ExportProblem::NotANumber, 3},
+        {good + "KezdoDatum|xyz\r\n", ExportProblem::NotReadable, 3},
+        {good + "diakezdodatum|2004.02.30.\r\n", ExportProblem::NotReadable, 3},
+        {good + "ElsoInditas|igen\r\n", ExportProblem::NotReadable, 3},
         {good + std::string(300, 'N') + "|1\r\n", ExportProblem::NameTooLong, 3},
         {good + "A|" + std::string(70000, 'x') + "\r\n", ExportProblem::TextTooLong, 3},
     };

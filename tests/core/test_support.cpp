@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "settings/installation.h"
+
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +15,13 @@ std::string readFile(const std::filesystem::path& file) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+void makeDataHome(const std::filesystem::path& home) {
+    std::filesystem::create_directories(home);
+    const auto registry = SqliteRegistry::open(home / "registry.db");
+    ASSERT_TRUE(registry);
+    provisionInstallation(*registry);
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {

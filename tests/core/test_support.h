@@ -49,6 +49,8 @@ struct CoreFixture : ::testing::Test {
 };
 
 std::string readFile(const std::filesystem::path& file);
+// Makes `home` a data home as the programs make one: its store, with the installation's values.
+void makeDataHome(const std::filesystem::path& home);
 // Stores a setting's text straight in a data home's registry, past the checks of vonalorctl set:
 // what an older version, a hand edit or damage may have left.
 void storeRaw(const std::filesystem::path& home, const std::string& name, const std::string& text);

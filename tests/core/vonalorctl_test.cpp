@@ -5,11 +5,17 @@ namespace {
 
 struct CtlTest : ::testing::Test {
     TempHome home;
+    CtlTest() { makeDataHome(home.path()); }
     CommandResult ctl(const std::string& arguments) { return runCtl(home.path(), arguments); }
 };
 
+// The first command that stores makes the data home with the installation's values.
 TEST_F(CtlTest, AFreshHomeIsInstalledAndSettingsAreReadAndWritten) {
-    EXPECT_EQ(ctl("get ElsoInditas").out, "1\n");
+    const std::filesystem::path fresh = home / "new";
+    EXPECT_EQ(runCtl(fresh, "get ElsoInditas").exitCode, 1);
+    EXPECT_EQ(runCtl(fresh, "set Nev 'árvíztűrő tükörfúrógép'").exitCode, 0);
+    EXPECT_EQ(runCtl(fresh, "get ElsoInditas").out, "1\n");
+    EXPECT_EQ(runCtl(fresh, "get NEV").out, "árvíztűrő tükörfúrógép\n");
     EXPECT_EQ(ctl("set Nev 'árvíztűrő tükörfúrógép'").exitCode, 0);
     EXPECT_EQ(ctl("get NEV").out, "árvíztűrő tükörfúrógép\n");
     const CommandResult missing = ctl("get Nincs");

@@ -122,6 +122,7 @@ TEST_F(InstallTree, TheManPagesDescribeEveryOptionAndCommand) {
 // bash-completion package it relies on are given their plain meaning here.
 TEST_F(InstallTree, BashCompletesCommandsOptionsAndConnections) {
     TempHome home;
+    makeDataHome(home.path());
     writeFile(home / "sim-phonebook.txt", "entry Otthon\nentry Munka\n");
     const std::string ctl = at("usr/bin/vonalorctl");
     const std::string prelude = "_init_completion() { words=(\"${COMP_WORDS[@]}\"); cword=$COMP_CWORD; "

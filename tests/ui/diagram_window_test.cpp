@@ -239,10 +239,11 @@ private slots:
         QCOMPARE(m_world->store().ReadSettingQuiet("Ujraindit") == "1", false);
 
         // A good file goes in whole; with no connection up the program is due to start afresh.
-        writeFile("jo.vlr", "KiseroAblak|7\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("1"));
+        writeFile("jo.vlr", "KiseroAblak|0\r\nOtthonOsszKoltseg|5\r\nOtthonKedvErteke|9\r\n");
         QCOMPARE(page->importFrom(m_world->filePath(QStringLiteral("jo.vlr"))),
                  Special2Page::Imported::RestartDue);
-        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("0"));
         QCOMPARE(m_world->store().ReadSettingQuiet("OtthonOsszKoltseg"), std::string("5"));
         QCOMPARE(m_world->store().ReadSettingQuiet("OtthonKedvErteke"),
                  std::string("0")); // the discounts box is off

@@ -23,9 +23,9 @@ SimPlatform::SimPlatform(std::filesystem::path home, Registry& registry, Virtual
 }
 
 SimPlatform::SimPlatform(std::filesystem::path home, std::unique_ptr<Registry> registry,
-                         std::unique_ptr<Clock> clock, std::string programFolder)
+                         std::unique_ptr<Clock> clock, std::string programFolder, bool makeMissingFiles)
     : Platform(PlatformKind::Sim, home, std::move(registry), programFolder), m_realClock(std::move(clock)),
-      m_simRas(home / SimRas::FileName, present(m_realClock)),
+      m_simRas(home / SimRas::FileName, present(m_realClock), makeMissingFiles),
       m_simAutostart(Platform::registry(), programFolder) {
     bindPorts(m_realClock.get()); // its timers are the composition root's
 }

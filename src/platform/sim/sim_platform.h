@@ -23,9 +23,10 @@ public:
     // On virtual time, with a registry the caller keeps.
     SimPlatform(std::filesystem::path home, Registry& registry, VirtualTime& time,
                 std::string programFolder = TestProgramFolder);
-    // On a real clock, with a registry of its own.
+    // On a real clock, with a registry of its own. Without `makeMissingFiles` the data home is
+    // only read: a missing phonebook file reads as the one it would be made with.
     SimPlatform(std::filesystem::path home, std::unique_ptr<Registry> registry, std::unique_ptr<Clock> clock,
-                std::string programFolder);
+                std::string programFolder, bool makeMissingFiles = true);
     ~SimPlatform() override;
 
     SimRas& simRas() { return m_simRas; }

@@ -60,10 +60,10 @@ int timerStep(std::int64_t remainingMs) {
 
 } // namespace
 
-SimRas::SimRas(std::filesystem::path phonebookFile, const Clock& clock)
-    : m_file(std::move(phonebookFile)), m_clock(clock) {
+SimRas::SimRas(std::filesystem::path phonebookFile, const Clock& clock, bool makeMissingFile)
+    : m_file(std::move(phonebookFile)), m_makeMissingFile(makeMissingFile), m_clock(clock) {
     std::error_code ec;
-    if (!std::filesystem::exists(m_file, ec))
+    if (m_makeMissingFile && !std::filesystem::exists(m_file, ec))
         writeFileAtomically(m_file, defaultPhonebook);
     // The file is replaced whole by editors and by the program itself: watch its folder for
     // the name arriving, changing or going.
@@ -116,9 +116,19 @@ std::vector<RasDevice> SimRas::devices() {
     return result;
 }
 
+bool SimRas::phonebookBytes(std::string& bytes) const {
+    if (readWholeFile(m_file, bytes))
+        return true;
+    std::error_code ec;
+    if (m_makeMissingFile || std::filesystem::exists(m_file, ec))
+        return false;
+    bytes = defaultPhonebook;
+    return true;
+}
+
 void SimRas::readPhonebook(std::vector<std::string>* entries, std::vector<RasDevice>* devices) {
     std::string bytes;
-    if (readWholeFile(m_file, bytes))
+    if (phonebookBytes(bytes))
         parsePhonebook(bytes, entries, devices);
 }
 
@@ -184,7 +194,7 @@ SimRas::Phonebook SimRas::parse(std::string_view bytes) {
 
 std::optional<SimRas::Phonebook> SimRas::readWhole() {
     std::string bytes;
-    if (!readWholeFile(m_file, bytes))
+    if (!phonebookBytes(bytes))
         return std::nullopt;
     return parse(bytes);
 }

@@ -56,7 +56,8 @@ public:
 
 class SimRas final : public Ras {
 public:
-    SimRas(std::filesystem::path phonebookFile, const Clock& clock);
+    // Without `makeMissingFile` a missing phonebook file is not made; it reads as the default one.
+    SimRas(std::filesystem::path phonebookFile, const Clock& clock, bool makeMissingFile = true);
     ~SimRas() override;
     SimRas(const SimRas&) = delete;
     SimRas& operator=(const SimRas&) = delete;
@@ -157,6 +158,7 @@ private:
         Traffic traffic;
     };
 
+    bool phonebookBytes(std::string& bytes) const;
     void readPhonebook(std::vector<std::string>* entries, std::vector<RasDevice>* devices);
     Connection* find(std::uint32_t handle);
     Connection* findByName(const std::string& name);
@@ -166,6 +168,7 @@ private:
     void scheduleTransition();
 
     std::filesystem::path m_file;
+    bool m_makeMissingFile = true;
     const Clock& m_clock;
     std::vector<Connection> m_connections;
     std::uint32_t m_nextHandle = 0x10000;
