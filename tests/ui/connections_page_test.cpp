@@ -74,7 +74,7 @@ public:
     std::uint16_t connectStatus(std::uint32_t handle) override { return m_ras.connectStatus(handle); }
     RasStatistics statistics(std::uint32_t handle) override { return m_ras.statistics(handle); }
     void resetStatistics(std::uint32_t handle) override { m_ras.resetStatistics(handle); }
-    bool hangUp(std::uint32_t) override { return true; }
+    RasOutcome hangUp(std::uint32_t) override { return {}; }
     std::optional<RasEntryProperties> entryProperties(const std::string& entry) override {
         return m_ras.entryProperties(entry);
     }
