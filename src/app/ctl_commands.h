@@ -25,6 +25,9 @@ struct CtlContext {
     bool json = false; // --json: print through CtlOutput as JSON
 };
 
+// What every message of vonalorctl begins with.
+inline constexpr const char* CtlPrefix = "vonalorctl: ";
+
 inline constexpr int CtlOk = 0;
 inline constexpr int CtlFailure = 1;
 inline constexpr int CtlUsage = 2;

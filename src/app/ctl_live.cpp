@@ -4,9 +4,12 @@
 #include "app/ctl_commands.h"
 #include "app/ctl_output.h"
 #include "core/control_answers.h"
+#include "core/data_home.h"
 #include "platform/clock.h"
 #include "platform/control_socket.h"
 #include "platform/ras.h"
+#include "platform/sim/scripted_dialogs.h"
+#include "tasks/program_log.h"
 #include "text/regional.h"
 
 #include <algorithm>
@@ -55,26 +58,51 @@ void printStatus(CtlContext& ctx, const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The running program's refusal reads as the command's own, begun as every message of it is.
+void printRefusal(CtlContext& ctx, const std::string& text) {
+    if (!text.empty() && text.rfind(CtlPrefix, 0) != 0)
+        ctx.err << CtlPrefix;
+    ctx.err << text;
+}
+
+} // namespace
+
 std::optional<int> askTheRunningProgram(CtlContext& ctx, const std::vector<std::string>& request) {
     std::string error;
     const auto reply = askRunningProgram(ctx.home, request, &error);
     if (!reply) {
         if (error.empty())
             return std::nullopt;
-        ctx.err << "vonalorctl: " << error << "\n";
+        ctx.err << CtlPrefix << error << "\n";
         return CtlFailure;
     }
-    (reply->status == 0 ? ctx.out : ctx.err) << reply->text;
+    if (reply->status == 0)
+        ctx.out << reply->text;
+    else
+        printRefusal(ctx, reply->text);
     return reply->status;
 }
 
 namespace {
 
+// A failure of the command's own is kept in the program log, as the program's would be.
+void logFailure(CtlContext& ctx, const std::string& text) {
+    ctx.log.AddProgramLogEntry(ProgramLog::Error, text);
+    ScriptedDialogs dialogs;
+    dialogs.setEcho(
+        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << CtlPrefix << shown.text << "\n"; });
+    if (!ctx.log.SaveProgramLog(ctx.home / ProgramLogFileName, dialogs))
+        ctx.err << CtlPrefix << ProgramLogFileName << " nem írható.\n";
+}
+
 // The simulator's connections live in the program that runs it: there is nothing to reach.
 bool simulatorWithoutProgram(CtlContext& ctx) {
     if (ctx.platform.kind() != PlatformKind::Sim)
         return false;
-    ctx.err << "vonalorctl: a szimulátor kapcsolatai csak a futó programban élnek; indítsa el a vonalor "
+    ctx.err << CtlPrefix
+            << "a szimulátor kapcsolatai csak a futó programban élnek; indítsa el a vonalor "
                "programot (vagy a vonalorctl monitor parancsot) ezen az adatmappán.\n";
     return true;
 }
@@ -83,14 +111,14 @@ int status(CtlContext& ctx, const std::vector<std::string>&) {
     std::string error;
     if (const auto reply = askRunningProgram(ctx.home, {"status"}, &error)) {
         if (reply->status != 0) {
-            ctx.err << reply->text;
+            printRefusal(ctx, reply->text);
             return reply->status;
         }
         printStatus(ctx, reply->text);
         return CtlOk;
     }
     if (!error.empty()) {
-        ctx.err << "vonalorctl: " << error << "\n";
+        ctx.err << CtlPrefix << error << "\n";
         return CtlFailure;
     }
     // No program watches: what the platform reports of its first connection.
@@ -120,19 +148,21 @@ int dial(CtlContext& ctx, const std::vector<std::string>& args) {
     Ras& ras = ctx.platform.ras();
     const auto entries = ras.entries();
     if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
-        ctx.err << "vonalorctl: Nincs ilyen kapcsolat: \"" << entry << "\"\n";
+        ctx.err << CtlPrefix << "Nincs ilyen kapcsolat: \"" << entry << "\"\n";
         return CtlFailure;
     }
     if (simulatorWithoutProgram(ctx))
         return CtlFailure;
     if (const auto active = ras.activeConnections(); !active.empty()) {
-        ctx.err << "vonalorctl: Már van aktív kapcsolat: \"" << active.front().entryName << "\"\n";
+        ctx.err << CtlPrefix << "Már van aktív kapcsolat: \"" << active.front().entryName << "\"\n";
         return CtlFailure;
     }
     const RasOutcome outcome = ras.dial(entry);
     if (!outcome) {
-        ctx.err << "vonalorctl: \"" << entry << "\" tárcsázása sikertelen"
-                << (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem) << "\n";
+        const std::string text = "\"" + entry + "\" tárcsázása sikertelen" +
+                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        ctx.err << CtlPrefix << text << "\n";
+        logFailure(ctx, text);
         return CtlFailure;
     }
     ctx.out << "\"" << entry << "\" tárcsázása elindult.\n";
@@ -147,12 +177,15 @@ int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
     Ras& ras = ctx.platform.ras();
     const auto active = ras.activeConnections();
     if (active.empty()) {
-        ctx.err << "vonalorctl: " << NoConnectionText << ".\n";
+        ctx.err << CtlPrefix << NoConnectionText << ".\n";
         return CtlFailure;
     }
     const RasConnection connection = active.front();
-    if (!ras.hangUp(connection.handle)) {
-        ctx.err << "vonalorctl: \"" << connection.entryName << "\" bontása sikertelen.\n";
+    if (const RasOutcome outcome = ras.hangUp(connection.handle); !outcome) {
+        const std::string text = "A(z) \"" + connection.entryName + "\" kapcsolat bontása sikertelen" +
+                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        ctx.err << CtlPrefix << text << "\n";
+        logFailure(ctx, text);
         return CtlFailure;
     }
     // The same bounded wait as the window's: the state every 50 ms, for three seconds at most.
@@ -167,14 +200,14 @@ int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ctx.err << "vonalorctl: \"" << connection.entryName << "\" három másodperc múlva sem bomlott.\n";
+    ctx.err << CtlPrefix << "\"" << connection.entryName << "\" három másodperc múlva sem bomlott.\n";
     return CtlFailure;
 }
 
 int show(CtlContext& ctx, const std::vector<std::string>&) {
     if (const auto code = askTheRunningProgram(ctx, {"show"}))
         return *code;
-    ctx.err << "vonalorctl: a program nem fut ezen az adatmappán.\n";
+    ctx.err << CtlPrefix << "a program nem fut ezen az adatmappán.\n";
     return CtlFailure;
 }
 

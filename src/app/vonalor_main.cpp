@@ -1,7 +1,6 @@
 // vonalor: the desktop program.
 
 #include "app/platform_factory.h"
-#include "core/control_answers.h"
 #include "core/data_home.h"
 #include "core/program_core.h"
 #include "core/startup.h"
@@ -13,6 +12,7 @@
 #include "settings/installation.h"
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
+#include "ui/command_line_server.h"
 #include "ui/main_window.h"
 #include "ui/password_prompt.h"
 #include "ui/qt_dialogs.h"
@@ -146,23 +146,8 @@ public:
 
 private:
     // The command line's live view and commands; the socket is read only when asked.
-    void answerCommandLine() {
-        m_answers = std::make_unique<ControlAnswers>(*m_core, [this] {
-            // After the reply: a restore password may hold the window back with its prompt.
-            QTimer::singleShot(0, m_main.get(),
-                               [this] { m_core->runEvent([this] { m_core->trayLeftClick(); }); });
-            return true;
-        });
-        m_server = std::make_unique<ControlServer>(
-            m_home, [this](const ControlRequest& request) { return m_answers->answer(request); });
-        if (!m_server->listening()) {
-            m_log.AddProgramLogEntry(ProgramLog::Error,
-                                     "A parancssor nem éri el a programot: " + m_server->error());
-            return;
-        }
-        auto* notifier = new QSocketNotifier(m_server->descriptor(), QSocketNotifier::Read, m_main.get());
-        QObject::connect(notifier, &QSocketNotifier::activated, m_main.get(), [this] { m_server->serve(); });
-    }
+    // The server belongs to the main window and goes with it.
+    void answerCommandLine() { new CommandLineServer(*m_core, m_home, m_main.get()); }
 
     void watchTerminationSignals() {
         if (TerminationSignals::descriptor() < 0)
@@ -186,8 +171,6 @@ private:
     std::unique_ptr<ProgramCore> m_core;
     std::unique_ptr<TfrmVonalor> m_main;
     std::unique_ptr<QtSimSystemWindows> m_simWindows; // the simulated system's windows
-    std::unique_ptr<ControlAnswers> m_answers;
-    std::unique_ptr<ControlServer> m_server;
     bool m_homeTightened;
 };
 

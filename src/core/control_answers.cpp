@@ -43,7 +43,7 @@ std::string sessionStatusText(const MainWindowState& state) {
 
 ControlReply ControlAnswers::answer(const ControlRequest& request) {
     const std::string& verb = request.front();
-    ControlReply reply{2, "unknown request: " + verb + "\n"};
+    ControlReply reply{2, "ismeretlen kérés: " + verb + "\n"};
     m_core.runEvent([&] {
         if (verb == "status" && request.size() == 1)
             reply = {0, sessionStatusText(m_core.state())};
@@ -70,7 +70,8 @@ ControlReply ControlAnswers::dial(const ControlRequest& request) {
     // As the dial hotkey does: the entry is chosen in the phonebook list, then dialled.
     m_core.phonebookEditor().select(entry);
     m_core.changed(static_cast<Aspects>(Aspect::Phonebook));
-    const RasOutcome outcome = m_core.dial(entry, DialVariant::Entry);
+    // Answered at once: a failure is logged and said here, not shown in a box on the desktop.
+    const RasOutcome outcome = m_core.dial(entry, DialVariant::Entry, Asker::CommandLine);
     if (!outcome)
         return {1, (outcome.problem.empty() ? "A tárcsázás nem indult el." : outcome.problem) + "\n"};
     return {0, "\"" + entry + "\" tárcsázása elindult.\n"};
@@ -78,8 +79,11 @@ ControlReply ControlAnswers::dial(const ControlRequest& request) {
 
 ControlReply ControlAnswers::hangUp() {
     const std::string name = m_core.state().session.connectionName;
-    if (!m_core.hangUp())
+    if (m_core.state().session.connectionHandle == 0)
         return {1, std::string(NoConnectionText) + ".\n"};
+    const RasOutcome outcome = m_core.hangUp(Asker::CommandLine);
+    if (!outcome)
+        return {1, (outcome.problem.empty() ? "A bontás nem indult el." : outcome.problem) + "\n"};
     return {0, "\"" + name + "\" bontása elindult.\n"};
 }
 

@@ -14,6 +14,10 @@ class Timer;
 // (the watcher follows the task's entry for the rest of the run).
 enum class DialVariant { Entry, Task };
 
+// Who asked for a dial or a hang-up: the window's user, who is told of a failure in a box, or
+// the command line, which is answered with the text.
+enum class Asker { Window, CommandLine };
+
 // What a feature room asks of the program core: its timers, the view's change marks and the
 // failure reports. A room writes only its own part of the state and reaches no other room.
 class CoreContext {
@@ -45,9 +49,9 @@ public:
         return false;
     }
     // Dialling and hanging up, for the rooms that do it for the user (tasks, downloads, hotkeys).
-    virtual RasOutcome dial(const std::string& entry, DialVariant variant) = 0;
-    // False when no connection was up.
-    virtual bool hangUp() = 0;
+    virtual RasOutcome dial(const std::string& entry, DialVariant variant, Asker asker = Asker::Window) = 0;
+    // Fails without a reason when no connection was up, with one when the system refused.
+    virtual RasOutcome hangUp(Asker asker = Asker::Window) = 0;
 };
 
 } // namespace vonalor

@@ -64,7 +64,8 @@ struct SessionState {
 struct DialState {
     bool taskVariant = false; // a task dialled: the watcher follows its entry for the rest of the run
     std::string taskDialName;
-    std::string awaitedEntry; // dialled, its link not yet taken up by the watch
+    std::string awaitedEntry;          // dialled, its link not yet taken up by the watch
+    bool awaitedByCommandLine = false; // that dial was the command line's: it was answered already
     bool hangUpWaiting = false;
 };
 

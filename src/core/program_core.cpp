@@ -50,7 +50,7 @@ ProgramCore::ProgramCore(CorePorts ports)
                                                          m_tariffEditor.comboKapcsolatokChange(name);
                                                          changed();
                                                      }),
-      m_dialer(m_ports, *this, m_state.dial, m_state.session, m_state.window, [this] { HideToTray(); }),
+      m_dialer(m_ports, *this, m_state.dial, m_state.session, m_state.window, [this] { hideToTray(false); }),
       m_phonebookEditor(m_ports, *this, m_state.phonebookEdit, m_state.phonebook, m_state.session,
                         m_state.window,
                         [this] {
@@ -446,7 +446,11 @@ void ProgramCore::TimerElsoInditasTimer() {
 }
 
 void ProgramCore::HideToTray() {
-    if (m_state.window.helpMode) {
+    hideToTray(true);
+}
+
+void ProgramCore::hideToTray(bool helpHint) {
+    if (helpHint && m_state.window.helpMode) {
         if (m_view)
             m_view->showHintBubble("A programot a rendszertálcára minimalizálja!");
         return;

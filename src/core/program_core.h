@@ -145,12 +145,15 @@ public:
     void noteBadSetting(const std::string& name, const std::string& text,
                         const std::string& fallback) override;
     CoreView* settledView() override;
-    RasOutcome dial(const std::string& entry, DialVariant variant) override {
-        return m_dialer.dial(entry, variant);
+    RasOutcome dial(const std::string& entry, DialVariant variant, Asker asker = Asker::Window) override {
+        return m_dialer.dial(entry, variant, asker);
     }
-    bool hangUp() override { return m_dialer.hangUp(); }
+    RasOutcome hangUp(Asker asker = Asker::Window) override { return m_dialer.hangUp(asker); }
 
 private:
+    // `helpHint`: in help mode the hint is shown instead (the button's way); a dial's hiding,
+    // which is no click of the button, hides all the same.
+    void hideToTray(bool helpHint);
     // SessionListener: the session's edges, each in the behaviour's order of steps.
     void sessionAppeared(const std::string& name) override;
     void sessionSettingUp() override;

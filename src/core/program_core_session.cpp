@@ -70,8 +70,15 @@ void ProgramCore::sessionConnected(const DateTime& now) {
     m_discount.sessionConnected();
     m_costsView.sessionConnected();
     m_watch.connectedLock(now);
-    if (store.readFlag(setting::AutBong))
-        m_ports.shell.open(ReadStartPage(store.registry()));
+    if (store.readFlag(setting::AutBong)) {
+        const std::string page = ReadStartPage(store.registry());
+        if (!m_ports.shell.open(page)) {
+            const std::string text =
+                "A(z) \"" + page + "\" weblap nem nyitható meg: nincs program, amely megnyitná.";
+            m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
+            report(Notice::Error, text);
+        }
+    }
 }
 
 void ProgramCore::sessionEnded() {
@@ -200,7 +207,13 @@ void ProgramCore::bringWindowBack() {
 }
 
 void ProgramCore::OpenControlPanelApplet(const std::string& applet) {
-    m_ports.shell.openControlPanelApplet(applet);
+    // The user clicked for a window: when none comes, he is told each time, and the log keeps why.
+    const ShellOutcome opened = m_ports.shell.openControlPanelApplet(applet);
+    if (opened)
+        return;
+    m_ports.log.AddProgramLogEntry(ProgramLog::Error, opened.problem);
+    settledView();
+    m_ports.dialogs.plainError(opened.problem);
 }
 
 void ProgramCore::TimerUjHonapTimer() {

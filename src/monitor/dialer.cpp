@@ -8,6 +8,8 @@
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
 
+#include <utility>
+
 namespace vonalor {
 
 Dialer::Dialer(const CorePorts& ports, CoreContext& core, DialState& state, const SessionState& session,
@@ -15,15 +17,29 @@ Dialer::Dialer(const CorePorts& ports, CoreContext& core, DialState& state, cons
     : m_ports(ports), m_core(core), m_state(state), m_session(session), m_window(window),
       m_hideToTray(std::move(hideToTray)) {}
 
-RasOutcome Dialer::dial(const std::string& entry, DialVariant variant) {
-    if (m_core.helpInstead(m_window.helpMode, "A kiválasztott kapcsolat tárcsázása!"))
+RasOutcome Dialer::dial(const std::string& entry, DialVariant variant, Asker asker) {
+    // Help mode explains the window's own clicks: a scheduled dial or the command line's is none.
+    if (variant == DialVariant::Entry && asker == Asker::Window &&
+        m_core.helpInstead(m_window.helpMode, "A kiválasztott kapcsolat tárcsázása!"))
         return RasOutcome::failed();
     if (entry.empty())
         return RasOutcome::failed("Nincs kapcsolat kiválasztva.");
+    RasOutcome outcome;
     if (variant == DialVariant::Task) {
         m_state.taskVariant = true;
         m_state.taskDialName = entry;
+        outcome = start(entry, asker);
+        // Whether or not the dial started, the task hides the window as CsatMin asks.
+        hideIfAsked();
+        return outcome;
     }
+    outcome = start(entry, asker);
+    if (outcome)
+        hideIfAsked();
+    return outcome;
+}
+
+RasOutcome Dialer::start(const std::string& entry, Asker asker) {
     if (m_session.connectionHandle != 0)
         return RasOutcome::failed("Már van aktív kapcsolat: \"" + m_session.connectionName + "\".");
     RasOutcome outcome = m_ports.ras.dial(entry);
@@ -32,18 +48,24 @@ RasOutcome Dialer::dial(const std::string& entry, DialVariant variant) {
         const std::string text = "\"" + entry + "\" tárcsázása sikertelen" +
                                  (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
         m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
-        m_ports.dialogs.plainError(text);
+        if (asker == Asker::Window)
+            m_ports.dialogs.plainError(text);
+        outcome.problem = text;
         return outcome;
     }
     // Nothing waits forever: a link that never comes up is reported once the wait is over.
     m_state.awaitedEntry = entry;
+    m_state.awaitedByCommandLine = asker == Asker::CommandLine;
     Timer& wait = m_core.timer(TimerId::DialWait);
     wait.setEnabled(false);
     wait.setDormant(false);
     wait.setEnabled(true);
+    return outcome;
+}
+
+void Dialer::hideIfAsked() {
     if (m_ports.store.readFlag(setting::CsatMin) && m_hideToTray)
         m_hideToTray();
-    return outcome;
 }
 
 std::string Dialer::watchedEntry(const std::string& selectedEntry) const {
@@ -66,17 +88,31 @@ void Dialer::TimerTarcsazasVarTimer() {
     const std::string text = "A(z) \"" + m_state.awaitedEntry + "\" kapcsolat nem jött létre.";
     m_state.awaitedEntry.clear();
     m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
-    m_ports.dialogs.plainError(text);
+    // The command line was answered when the dial started; its user reads the log, and no box
+    // waits on the desktop for someone who is not there.
+    if (!std::exchange(m_state.awaitedByCommandLine, false))
+        m_ports.dialogs.plainError(text);
 }
 
-bool Dialer::hangUp() {
-    if (m_core.helpInstead(m_window.helpMode, "Az aktív kapcsolat megbontása!!"))
-        return false;
+RasOutcome Dialer::hangUp(Asker asker) {
+    if (asker == Asker::Window && m_core.helpInstead(m_window.helpMode, "Az aktív kapcsolat megbontása!!"))
+        return RasOutcome::failed();
     if (m_session.connectionHandle == 0)
-        return false;
+        return RasOutcome::failed();
     m_state.hangUpWaiting = true;
     m_core.changed(static_cast<Aspects>(Aspect::Session));
-    m_ports.ras.hangUp(m_session.connectionHandle);
+    RasOutcome outcome = m_ports.ras.hangUp(m_session.connectionHandle);
+    if (!outcome) {
+        // Refused: nothing to wait for, and the connection goes on costing, so the user is told.
+        m_state.hangUpWaiting = false;
+        const std::string text = "A(z) \"" + m_session.connectionName + "\" kapcsolat bontása sikertelen" +
+                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
+        if (asker == Asker::Window)
+            m_ports.dialogs.plainError(text);
+        outcome.problem = text;
+        return outcome;
+    }
     // The wait asks the connection's state every 50 ms and gives up after three seconds; it runs
     // on the timer rather than holding the window, which would stop repainting meanwhile.
     m_hangUpDeadlineMs = toEpochMs(m_ports.clock.now()) + HangUpWaitMs;
@@ -84,7 +120,7 @@ bool Dialer::hangUp() {
     wait.setDormant(false);
     wait.setEnabled(true);
     TimerBontasVarTimer();
-    return true;
+    return outcome;
 }
 
 void Dialer::TimerBontasVarTimer() {

@@ -22,13 +22,16 @@ public:
 
     // Dials an entry; a task's dial makes the watcher follow the task's entry for the rest of
     // the run. The outcome tells a caller that reports (the command line) why nothing started.
-    RasOutcome dial(const std::string& entry, DialVariant variant);
+    // A failure is logged; it is shown in a box unless the command line asked, which gets the
+    // text as its answer at once (a box would hold the answer until someone closed it).
+    RasOutcome dial(const std::string& entry, DialVariant variant, Asker asker = Asker::Window);
     // The entry whose connect dialog the watcher presses: the task's once a task dialled, else
     // the one chosen in the phonebook list.
     std::string watchedEntry(const std::string& selectedEntry) const;
-    // Hangs up the active connection and waits up to HangUpWaitMs for it to go; false when
-    // nothing was up.
-    bool hangUp();
+    // Hangs up the active connection and waits up to HangUpWaitMs for it to go. Fails when
+    // nothing was up (without a reason) or when the system refused (with one: logged, and shown
+    // unless the command line asked).
+    RasOutcome hangUp(Asker asker = Asker::Window);
 
     void TimerBontasVarTimer();
     void TimerTarcsazasVarTimer();
@@ -38,6 +41,10 @@ public:
     static constexpr int HangUpWaitMs = 3000;
 
 private:
+    // The system's dial after the program's own checks; a failure is logged and told.
+    RasOutcome start(const std::string& entry, Asker asker);
+    void hideIfAsked();
+
     const CorePorts& m_ports;
     CoreContext& m_core;
     DialState& m_state;

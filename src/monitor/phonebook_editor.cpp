@@ -105,10 +105,11 @@ void PhonebookEditor::BitBtn3Click(const EntryFields& fields) {
         renamed = true;
     }
     const RasDevice& device = devices[static_cast<std::size_t>(fields.deviceIndex)];
-    RasOutcome written = m_ports.ras.setEntryProperties(
+    const RasOutcome properties = m_ports.ras.setEntryProperties(
         m_state.editing, RasEntryProperties{fields.phoneNumber, device.name, device.type});
-    if (written)
-        written = m_ports.ras.setDialParams(m_state.editing, RasDialParams{fields.userName, fields.password});
+    RasOutcome params = RasOutcome::failed();
+    if (properties)
+        params = m_ports.ras.setDialParams(m_state.editing, RasDialParams{fields.userName, fields.password});
     beep();
     if (renamed) {
         // The renamed entry is listed under its new name everywhere, and stays chosen.
@@ -116,10 +117,13 @@ void PhonebookEditor::BitBtn3Click(const EntryFields& fields) {
         if (m_refreshLists)
             m_refreshLists();
     }
-    if (written)
+    // Written properties are shown as stored, also when the dial parameters were refused: the
+    // fields then tell the user which values did not stick.
+    if (properties)
         loadEntry(m_state.editing);
-    else if (!written.problem.empty())
-        m_ports.dialogs.plainError(written.problem);
+    const std::string& problem = !properties ? properties.problem : params.problem;
+    if ((!properties || !params) && !problem.empty())
+        m_ports.dialogs.plainError(problem);
     m_ports.log.AddProgramLogEntry(ProgramLog::Event, "\"" + selectedBefore + "\" értékei módosultak!");
     m_core.changed(Aspect::Phonebook | Aspect::Window);
 }
@@ -195,10 +199,15 @@ void PhonebookEditor::BitBtn14Click() {
     const RasOutcome started = m_ports.ras.createEntry();
     if (started)
         return;
-    if (!started.problem.empty())
+    if (!started.problem.empty()) {
         m_ports.dialogs.plainError(started.problem);
-    else
-        m_ports.shell.openControlPanelApplet("ncpa.cpl");
+        return;
+    }
+    // Without a wizard the network connections are offered; without those, the user is told.
+    if (const ShellOutcome offered = m_ports.shell.openControlPanelApplet("ncpa.cpl"); !offered) {
+        m_ports.log.AddProgramLogEntry(ProgramLog::Error, offered.problem);
+        m_ports.dialogs.plainError(offered.problem);
+    }
 }
 
 void PhonebookEditor::ComboAlapKapcsChange(const std::string& entry) {

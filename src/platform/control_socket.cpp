@@ -161,7 +161,7 @@ void ControlServer::answer(int client) {
     }
     ControlReply reply;
     if (request.empty())
-        reply = {2, "empty request\n"};
+        reply = {2, "üres kérés\n"};
     else
         reply = m_handler(request);
     writeAll(client, std::to_string(reply.status) + "\n" + reply.text, RequestTimeoutMs);
@@ -189,14 +189,14 @@ std::optional<ControlReply> askRunningProgram(const std::filesystem::path& home,
     const std::size_t line = reply.find('\n');
     if (!read || line == std::string::npos || line == 0 || line > 3) {
         if (error)
-            *error = "the running program did not answer";
+            *error = "a futó program nem válaszolt";
         return std::nullopt;
     }
     ControlReply result;
     for (std::size_t i = 0; i < line; ++i) {
         if (reply[i] < '0' || reply[i] > '9') {
             if (error)
-                *error = "the running program's answer could not be read";
+                *error = "a futó program válasza nem olvasható";
             return std::nullopt;
         }
         result.status = result.status * 10 + (reply[i] - '0');

@@ -76,8 +76,9 @@ public:
     // Traffic of a connection since its counters were last reset.
     virtual RasStatistics statistics(std::uint32_t handle) = 0;
     virtual void resetStatistics(std::uint32_t handle) = 0;
-    // Ends a connection; false when the service could not be asked to.
-    virtual bool hangUp(std::uint32_t handle) = 0;
+    // Ends a connection. A failed outcome's problem says why, where the service told (the
+    // connection is not known, a helper program is missing or refused).
+    virtual RasOutcome hangUp(std::uint32_t handle) = 0;
 
     // An entry's stored values; nullopt when the system cannot read them.
     virtual std::optional<RasEntryProperties> entryProperties(const std::string& entry) = 0;

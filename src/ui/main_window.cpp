@@ -57,7 +57,8 @@ TfrmVonalor::TfrmVonalor(ProgramCore& core, std::function<void(const std::string
     buildPages();
     m_tray = new Tray(m_core, this);
     // Presses the system's connect dialog's dial button; gone from the application with the window.
-    m_dialWatcher = new DialButtonWatcher([this] { return m_core.dialWatchedEntry(); }, this);
+    m_dialWatcher =
+        new DialButtonWatcher([this] { return m_core.dialWatchedEntry(); }, m_core.ports().timers, this);
     qApp->installEventFilter(m_dialWatcher);
     m_trafficRender = &m_core.ports().timers.createTimer("TrafficRender", 200, false, [this] {
         m_trafficRender->setEnabled(false);

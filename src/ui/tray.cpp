@@ -3,9 +3,12 @@
 #include "core/program_core.h"
 #include "ui/qt_text.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 #include <QWidget>
 
 namespace vonalor {
@@ -42,7 +45,7 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
     m_icon->setToolTip(QStringLiteral("Nincs aktív kapcsolat"));
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            m_core.trayLeftClick();
+            m_core.runEvent([this] { m_core.trayLeftClick(); });
     });
 
     m_menu = new QMenu(window);
@@ -62,12 +65,16 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
     auto* internet = m_menu->addAction(QStringLiteral("Internet tulajdonságai"));
     m_menu->addSeparator();
     auto* close = m_menu->addAction(QStringLiteral("Bezárás"));
-    connect(status, &QAction::triggered, this, [this] { m_core.trayMenuAllapot(); });
+    connect(status, &QAction::triggered, this,
+            [this] { m_core.runEvent([this] { m_core.trayMenuAllapot(); }); });
     connect(m_hangUp, &QAction::triggered, this,
             [this] { m_core.runEvent([this] { m_core.btnKapcsBontClick(); }); });
-    connect(network, &QAction::triggered, this, [this] { m_core.OpenControlPanelApplet("ncpa.cpl"); });
-    connect(internet, &QAction::triggered, this, [this] { m_core.OpenControlPanelApplet("inetcpl.cpl"); });
-    connect(firewall, &QAction::triggered, this, [this] { m_core.OpenControlPanelApplet("firewall.cpl"); });
+    auto applet = [this](const char* name) {
+        return [this, name] { m_core.runEvent([this, name] { m_core.OpenControlPanelApplet(name); }); };
+    };
+    connect(network, &QAction::triggered, this, applet("ncpa.cpl"));
+    connect(internet, &QAction::triggered, this, applet("inetcpl.cpl"));
+    connect(firewall, &QAction::triggered, this, applet("firewall.cpl"));
     connect(close, &QAction::triggered, window, &QWidget::close);
     connect(m_menu, &QMenu::aboutToShow, this, [this, firewall, firewallSeparator] {
         // Behind the restore password the menu is empty: nothing may bypass the prompt.
@@ -83,8 +90,15 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
 void Tray::render(const TrayState& state) {
     // The hint's lines are separated by a carriage return alone; the tray shows them as lines.
     const QString hint = qs(state.hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (m_icon->toolTip() != hint)
+    if (m_icon->toolTip() != hint) {
+        // A tray that embeds the icon shows the hint as the program's own tooltip, which keeps
+        // the text it opened with: while it is open it is shown again with the new text. Only a
+        // changed hint gets here, so nothing of this runs while no session does.
+        const bool open = QToolTip::isVisible() && QToolTip::text() == m_icon->toolTip();
         m_icon->setToolTip(hint);
+        if (open)
+            QToolTip::showText(QCursor::pos(), hint, QApplication::widgetAt(QCursor::pos()));
+    }
     if (state.picture != m_shownPicture) {
         m_shownPicture = state.picture;
         m_icon->setIcon(m_pictures[static_cast<std::size_t>(state.picture)]);

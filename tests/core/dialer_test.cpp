@@ -2,6 +2,12 @@
 
 #include "core_fixture.h"
 
+#include "core/control_answers.h"
+#include "platform/linux/ppp_ras.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+
 namespace vonalor::test {
 namespace {
 
@@ -11,6 +17,9 @@ class StuckHangUpRas final : public Ras {
 public:
     explicit StuckHangUpRas(SimRas& ras) : m_ras(ras) {}
     int hangUps = 0;
+    // What the system says when it refuses a dial or the dial parameters; empty: it accepts.
+    std::string refusesDial;
+    std::string refusesDialParams;
 
     std::vector<std::string> entries() override { return m_ras.entries(); }
     std::vector<RasDevice> devices() override { return m_ras.devices(); }
@@ -18,9 +27,9 @@ public:
     std::uint16_t connectStatus(std::uint32_t handle) override { return m_ras.connectStatus(handle); }
     RasStatistics statistics(std::uint32_t handle) override { return m_ras.statistics(handle); }
     void resetStatistics(std::uint32_t handle) override { m_ras.resetStatistics(handle); }
-    bool hangUp(std::uint32_t) override {
+    RasOutcome hangUp(std::uint32_t) override {
         ++hangUps;
-        return true;
+        return {};
     }
     std::optional<RasEntryProperties> entryProperties(const std::string& entry) override {
         return m_ras.entryProperties(entry);
@@ -32,13 +41,19 @@ public:
         return m_ras.dialParams(entry);
     }
     RasOutcome setDialParams(const std::string& entry, const RasDialParams& params) override {
+        if (!refusesDialParams.empty())
+            return RasOutcome::failed(refusesDialParams);
         return m_ras.setDialParams(entry, params);
     }
     RasOutcome validateEntryName(const std::string& name) override { return m_ras.validateEntryName(name); }
     RasOutcome renameEntry(const std::string& from, const std::string& to) override {
         return m_ras.renameEntry(from, to);
     }
-    RasOutcome dial(const std::string& entry) override { return m_ras.dial(entry); }
+    RasOutcome dial(const std::string& entry) override {
+        if (!refusesDial.empty())
+            return RasOutcome::failed(refusesDial);
+        return m_ras.dial(entry);
+    }
     RasOutcome editEntry(const std::string& entry) override { return m_ras.editEntry(entry); }
     RasOutcome createEntry() override { return m_ras.createEntry(); }
 
@@ -76,7 +91,10 @@ struct DialerTest : LaterStartTest {
     ~DialerTest() override { ras.setSystemWindows(nullptr); }
 
     // The core over the stuck hang-up.
-    ProgramCore& startStuck() {
+    ProgramCore& startStuck() { return startOver(stuck); }
+
+    // The core over another remote-access service.
+    ProgramCore& startOver(Ras& service) {
         const CorePorts sim = platform.ports(store, log);
         core = std::make_unique<ProgramCore>(CorePorts{.home = sim.home,
                                                        .programFolder = sim.programFolder,
@@ -86,7 +104,7 @@ struct DialerTest : LaterStartTest {
                                                        .log = sim.log,
                                                        .dialogs = sim.dialogs,
                                                        .sound = sim.sound,
-                                                       .ras = stuck,
+                                                       .ras = service,
                                                        .autostart = sim.autostart,
                                                        .system = sim.system,
                                                        .net = sim.net,
@@ -105,6 +123,14 @@ struct DialerTest : LaterStartTest {
         ASSERT_NE(state().session.connectionHandle, 0u);
     }
     bool waiting() const { return state().dial.hangUpWaiting; }
+    std::vector<std::string> bubbles() const {
+        std::vector<std::string> texts;
+        for (const std::string& call : view.calls) {
+            if (call.rfind("bubble:", 0) == 0)
+                texts.push_back(call.substr(7));
+        }
+        return texts;
+    }
     std::vector<std::string> errors() const {
         std::vector<std::string> texts;
         for (const auto& shown : dialogs.shown()) {
@@ -164,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HangUpWaitTest,
 
 TEST_F(DialerTest, HangingUpWithNothingUpDoesNothing) {
     startStuck();
-    core->runEvent([this] { EXPECT_FALSE(core->hangUp()); });
+    core->runEvent([this] {
+        const RasOutcome outcome = core->hangUp();
+        EXPECT_FALSE(outcome);
+        EXPECT_EQ(outcome.problem, "");
+    });
+    EXPECT_TRUE(errors().empty());
     EXPECT_EQ(stuck.hangUps, 0);
     EXPECT_FALSE(waiting());
 }
@@ -319,6 +350,182 @@ TEST_F(DialerTest, PropertiesWithNoConnectionAskTheChooserAndTakeItsPickOnce) {
     EXPECT_EQ(windows.properties.size(), 1u);
     core->setView(nullptr);
 }
+
+// The command line's dial is answered with the failure at once: logged, never held by a box.
+TEST_F(DialerTest, TheCommandLinesFailedDialIsAnsweredAndLoggedWithoutABox) {
+    stuck.refusesDial = "Nincs jogosultság a pon parancs futtatásához.";
+    startStuck();
+    ControlAnswers answers(*core, {});
+    const std::size_t logged = log.entries().size();
+    const ControlReply reply = answers.answer({"dial", "Otthon"});
+    EXPECT_EQ(reply.status, 1);
+    const std::string text =
+        "\"Otthon\" tárcsázása sikertelen: Nincs jogosultság a pon parancs futtatásához.";
+    EXPECT_EQ(reply.text, text + "\n");
+    EXPECT_TRUE(errors().empty());
+    ASSERT_EQ(log.entries().size(), logged + 1);
+    EXPECT_EQ(log.entries().back().subItems.front(), text);
+    EXPECT_EQ(log.entries().back().imageIndex, ProgramLog::Error);
+    // The window's own dial (the entry is chosen in the list now) tells the same in a box.
+    EXPECT_EQ(state().phonebookEdit.selected, "Otthon");
+    core->runEvent([this] { core->BitBtn6Click(); });
+    EXPECT_EQ(errors(), std::vector<std::string>{text});
+}
+
+TEST_F(DialerTest, ACommandLineDialThatNeverComesUpIsLoggedWithoutABox) {
+    ras.setSystemWindows(&connectDialog);
+    start();
+    ControlAnswers answers(*core, {});
+    const ControlReply reply = answers.answer({"dial", "Otthon"});
+    EXPECT_EQ(reply.status, 0) << reply.text;
+    time.advance(200'000);
+    EXPECT_EQ(logTexts().back(), "A(z) \"Otthon\" kapcsolat nem jött létre.");
+    EXPECT_TRUE(errors().empty());
+    // A later dial of the window's own is told in a box again.
+    connectDialog.shown.clear();
+    core->runEvent([this] { EXPECT_TRUE(core->dial("Munkahely", DialVariant::Entry)); });
+    time.advance(200'000);
+    EXPECT_EQ(errors(), std::vector<std::string>{"A(z) \"Munkahely\" kapcsolat nem jött létre."});
+}
+
+// A scheduled dial is nobody's click: the help mode's hint does not replace it, and the window
+// goes to the tray as CsatMin asks, whether or not the dial could start.
+TEST_F(DialerTest, ATasksDialIgnoresTheHelpModeAndHidesAsCsatMinAsks) {
+    store.WriteSetting("CsatMin", "1");
+    start();
+    core->state().window.helpMode = true;
+    ASSERT_TRUE(state().window.helpMode);
+    core->runEvent([this] { EXPECT_TRUE(core->dial("Otthon", DialVariant::Task)); });
+    EXPECT_TRUE(bubbles().empty()) << ::testing::PrintToString(view.calls);
+    EXPECT_EQ(ras.activeConnections().size(), 1u);
+    EXPECT_FALSE(state().window.mainWindowVisible);
+    // The window's own dial in help mode only explains itself.
+    core.reset();
+    start();
+    core->state().window.helpMode = true;
+    core->phonebookEditor().select("Munkahely");
+    core->runEvent([this] { core->BitBtn6Click(); });
+    EXPECT_EQ(bubbles().back(), "A kiválasztott kapcsolat tárcsázása!");
+    EXPECT_TRUE(state().window.mainWindowVisible);
+    // A task whose entry cannot be dialled still hides the window.
+    core.reset();
+    start();
+    core->runEvent([this] { EXPECT_FALSE(core->dial("Sehol", DialVariant::Task)); });
+    EXPECT_FALSE(state().window.mainWindowVisible);
+    EXPECT_EQ(core->dialWatchedEntry(), "Sehol");
+}
+
+// Written properties are shown as stored even when the dial parameters were refused.
+TEST_F(DialerTest, SavedPropertiesAreReloadedWhenTheDialParametersAreRefused) {
+    stuck.refusesDialParams = "Nincs jogosultság a jelszófájl írásához.";
+    startStuck();
+    PhonebookEditor& editor = core->phonebookEditor();
+    core->runEvent([&] {
+        editor.select("Munkahely");
+        editor.BitBtn1Click();
+    });
+    const int loads = state().phonebookEdit.loads;
+    core->runEvent([&] { editor.BitBtn3Click({"Munkahely", "uj", "jelszo", "0612345678", 1}); });
+    EXPECT_EQ(ras.entryProperties("Munkahely"), (RasEntryProperties{"0612345678", "ISDN Adapter", "isdn"}));
+    EXPECT_GT(state().phonebookEdit.loads, loads);
+    EXPECT_EQ(state().phonebookEdit.edTelSzam, "0612345678");
+    EXPECT_EQ(state().phonebookEdit.edFelNev, ""); // what is stored, not what was typed
+    EXPECT_EQ(errors(), std::vector<std::string>{"Nincs jogosultság a jelszófájl írásához."});
+}
+
+// The system's settings windows that cannot be opened are told each time, and logged.
+TEST_F(DialerTest, ASettingsWindowThatCannotOpenIsToldAndLogged) {
+    const std::string problem = "A hálózati kapcsolatok nem nyithatók meg: a(z) nm-connection-editor program "
+                                "nincs telepítve.";
+    shell.setAppletProblem(problem);
+    ras.setSystemWindows(nullptr);
+    start();
+    for (int i = 0; i < 2; ++i)
+        core->runEvent([this] { core->OpenControlPanelApplet("ncpa.cpl"); });
+    EXPECT_EQ(errors(), (std::vector<std::string>{problem, problem}));
+    EXPECT_EQ(logTexts().back(), problem);
+    EXPECT_EQ(log.entries().back().imageIndex, ProgramLog::Error);
+    // "Új kapcsolat létrehozása" without a wizard falls back on the same window.
+    core->runEvent([this] { core->phonebookEditor().BitBtn14Click(); });
+    EXPECT_EQ(errors().size(), 3u);
+    EXPECT_TRUE(shell.opened().empty());
+    shell.setAppletProblem({});
+    core->runEvent([this] { core->OpenControlPanelApplet("inetcpl.cpl"); });
+    EXPECT_EQ(shell.opened(),
+              std::vector<std::string>{"rundll32.exe shell32.dll,Control_RunDLL inetcpl.cpl"});
+    EXPECT_EQ(errors().size(), 3u);
+}
+
+// A pppd link as the system shows it (its folder in /sys/class/net, pppd's pid file in /run),
+// and poff on PATH as each case writes it.
+struct PppHangUpCase {
+    const char* name;
+    const char* poff; // nullptr: none on PATH; "-": one that may not be run
+    const char* problem;
+};
+
+class PppHangUpTest : public DialerTest, public ::testing::WithParamInterface<PppHangUpCase> {
+protected:
+    TempHome root;
+    std::filesystem::path bin = root / "bin";
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+
+    void SetUp() override {
+        for (const char* dir : {"bin", "peers", "dev", "net/ppp0/statistics", "run"})
+            std::filesystem::create_directories(root / dir);
+        writeFile(root / "peers/Otthon", "/dev/ttyUSB0\n");
+        writeFile(root / "net/ppp0/ifindex", "7\n");
+        writeFile(root / "net/ppp0/operstate", "unknown\n");
+        writeFile(root / "net/ppp0/flags", "0x10d1\n");
+        writeFile(root / "net/ppp0/statistics/tx_bytes", "0\n");
+        writeFile(root / "net/ppp0/statistics/rx_bytes", "0\n");
+        writeFile(root / "run/ppp-Otthon.pid", "4242\nppp0\n");
+        ::setenv("PATH", bin.string().c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
+};
+
+TEST_P(PppHangUpTest, ARefusedPoffIsToldLoggedAndAnsweredWithItsReason) {
+    const PppHangUpCase& c = GetParam();
+    if (c.poff && std::string(c.poff) == "-") {
+        writeFile(bin / "poff", "#!/bin/sh\n");
+        ::chmod((bin / "poff").c_str(), 0644);
+    } else if (c.poff) {
+        writeFile(bin / "poff", std::string("#!/bin/sh\n") + c.poff);
+        ::chmod((bin / "poff").c_str(), 0755);
+    }
+    PppRas ppp(root / "peers", root / "dev", root / "net", root / "run");
+    startOver(ppp);
+    time.advance(100);
+    ASSERT_EQ(state().session.connectionName, "Otthon");
+    core->runEvent([this] { core->btnKapcsBontClick(); });
+    ASSERT_EQ(errors().size(), 1u);
+    const std::string text = errors().front();
+    EXPECT_EQ(text.rfind("A(z) \"Otthon\" kapcsolat bontása sikertelen: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+    EXPECT_EQ(logTexts().back(), text);
+    EXPECT_EQ(log.entries().back().imageIndex, ProgramLog::Error);
+    // Nothing to wait for: the button is offered again at once.
+    EXPECT_FALSE(waiting());
+    EXPECT_TRUE(state().session.btnKapcsBontEnabled);
+    // The command line gets the same text as its answer, and no box.
+    ControlAnswers answers(*core, {});
+    const ControlReply reply = answers.answer({"hangup"});
+    EXPECT_EQ(reply.status, 1);
+    EXPECT_EQ(reply.text, text + "\n");
+    EXPECT_EQ(errors().size(), 1u);
+    core.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PppHangUpTest,
+    ::testing::Values(PppHangUpCase{"NoPoff", nullptr, "A poff parancs nem található"},
+                      PppHangUpCase{"PoffNotRunnable", "-", "Nincs jogosultság a poff parancs futtatásához."},
+                      PppHangUpCase{"PoffFails", "echo 'poff: no pppd is running' >&2\nexit 1\n",
+                                    "a poff 1 kóddal állt le: poff: no pppd is running"},
+                      PppHangUpCase{"NotPermitted", "echo 'pppd: Operation not permitted' >&2\nexit 1\n",
+                                    "Nincs jogosultság a(z) \"Otthon\" kapcsolat bontásához"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vonalor::test

@@ -244,6 +244,41 @@ TEST_F(PppDialTest, HangingUpCallsPoffForThePeerOfTheLink) {
     EXPECT_FALSE(std::filesystem::exists(folder.root / "calls"));
 }
 
+TEST_F(PppDialTest, AHangUpThatPoffRefusesSaysWhy) {
+    for (const char* dir : {"net/ppp0/statistics", "run"})
+        std::filesystem::create_directories(folder.root / dir);
+    writeFile(folder.root / "net/ppp0/ifindex", "7\n");
+    writeFile(folder.root / "run/ppp-otthon.pid", "4242\nppp0\n");
+    const struct {
+        const char* name;
+        const char* poff; // nullptr: no poff on PATH; "-": one that may not be run
+        const char* problem;
+    } cases[] = {
+        {"no poff", nullptr, "A poff parancs nem található"},
+        {"poff not runnable", "-", "Nincs jogosultság a poff parancs futtatásához."},
+        {"no pppd", "echo 'poff: no pppd is running' >&2\nexit 1\n",
+         "A(z) \"otthon\" kapcsolat bontása nem sikerült (a poff 1 kóddal állt le: poff: no pppd is "
+         "running)."},
+        {"not permitted", "echo 'kill: Operation not permitted' >&2\nexit 1\n",
+         "Nincs jogosultság a(z) \"otthon\" kapcsolat bontásához"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(bin / "poff");
+        if (c.poff && std::string(c.poff) == "-") {
+            writeFile(bin / "poff", "#!/bin/sh\n");
+            ::chmod((bin / "poff").c_str(), 0644);
+        } else if (c.poff) {
+            standIn("poff", c.poff);
+        }
+        PppRas ras(folder.peers, folder.root / "dev", folder.root / "net", folder.root / "run");
+        const RasOutcome outcome = ras.hangUp(7);
+        EXPECT_FALSE(outcome) << c.name;
+        EXPECT_NE(outcome.problem.find(c.problem), std::string::npos) << c.name << ": " << outcome.problem;
+    }
+    PppRas ras(folder.peers, folder.root / "dev", folder.root / "net", folder.root / "run");
+    EXPECT_EQ(ras.hangUp(8).problem, "A kapcsolat már nem él.");
+}
+
 TEST(PppRasTest, EditingAndCreatingSayWhereThePeersAreKept) {
     PppFolder folder;
     writeFile(folder.peers / "otthon", "/dev/ttyUSB0\n");

@@ -5,6 +5,7 @@
 // poff make and remove a veth pair whose near end is named like a ppp link. Nothing the child
 // does is seen outside it. Needs root and namespaces; where they are missing the test is skipped.
 
+#include "platform/ras.h"
 #include "test_support.h"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ public:
         if (!condition)
             m_failures.push_back(what);
         return condition;
+    }
+    // A call's outcome fails the check with the reason it gave.
+    bool check(const RasOutcome& outcome, const std::string& what) {
+        return check(outcome.ok, outcome.problem.empty() ? what : what + ": " + outcome.problem);
     }
     const std::vector<std::string>& failures() const { return m_failures; }
 

@@ -2,6 +2,7 @@
 // windows, on the offscreen platform over a program core on virtual time.
 
 #include "core/program_core.h"
+#include "ui/dial_button_watcher.h"
 #include "ui/main_window.h"
 #include "ui/sim_system_windows.h"
 #include "window_fixture.h"
@@ -63,6 +64,20 @@ int visibleWindows(const char* name) {
     return count;
 }
 
+// The titles of the simulated system's connect dialogs as they were shown.
+class ShownConnectDialogs final : public QObject {
+public:
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            watched->objectName() == QLatin1String("SimConnectDialog"))
+            titles << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
+};
+
 // The simulator's service whose hang-up the system accepts but does not carry out.
 class StuckHangUpRas final : public Ras {
 public:
@@ -74,7 +89,7 @@ public:
     std::uint16_t connectStatus(std::uint32_t handle) override { return m_ras.connectStatus(handle); }
     RasStatistics statistics(std::uint32_t handle) override { return m_ras.statistics(handle); }
     void resetStatistics(std::uint32_t handle) override { m_ras.resetStatistics(handle); }
-    bool hangUp(std::uint32_t) override { return true; }
+    RasOutcome hangUp(std::uint32_t) override { return {}; }
     std::optional<RasEntryProperties> entryProperties(const std::string& entry) override {
         return m_ras.entryProperties(entry);
     }
@@ -250,8 +265,14 @@ private slots:
 
     void doubleClickDialsAndTheWatcherPressesTheDialButton() {
         makeWindow();
+        ShownConnectDialogs shown;
+        qApp->installEventFilter(&shown);
         clickEntry(0, true);
         settle();
+        qApp->removeEventFilter(&shown);
+        // The system's dialog was shown for the entry, and its button pressed: it is gone and
+        // the connection is on its way.
+        QCOMPARE(shown.titles, QStringList{dialogTitle("Otthon")});
         QVERIFY(!visibleWindow("SimConnectDialog"));
         QVERIFY(connected("Otthon"));
         m_world->time().advance((SimRas::DialSetupSeconds + 2) * 1000);
@@ -281,6 +302,32 @@ private slots:
                 button->click();
         }
         QVERIFY(connected("Otthon"));
+    }
+
+    // The dialog stays watched while it is open: choosing its entry afterwards presses it; with no
+    // dialog open the watcher sleeps.
+    void aDialogWhoseEntryIsChosenWhileItIsOpenIsPressed() {
+        makeWindow();
+        auto* watcher = m_window->findChild<DialButtonWatcher*>();
+        QVERIFY(watcher);
+        QVERIFY(!watcher->watching());
+        clickEntry(1);
+        m_world->ras().dial("Otthon");
+        settle();
+        QVERIFY(visibleWindow("SimConnectDialog"));
+        QVERIFY(watcher->watching());
+        m_world->time().advance(DialButtonWatcher::LookIntervalMs * 3);
+        settle();
+        QVERIFY(!connected("Otthon"));
+        clickEntry(0);
+        settle();
+        QVERIFY(!connected("Otthon"));
+        m_world->time().advance(DialButtonWatcher::LookIntervalMs);
+        settle();
+        QVERIFY(connected("Otthon"));
+        QVERIFY(!visibleWindow("SimConnectDialog"));
+        m_world->time().advance(DialButtonWatcher::LookIntervalMs);
+        QVERIFY(!watcher->watching());
     }
 
     void afterATasksDialTheWatcherPressesOnlyForTheTasksEntry() {

@@ -18,6 +18,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
 #include <fstream>
@@ -288,6 +289,35 @@ private slots:
         QCOMPARE(label("lbKapcsAllap"), QStringLiteral("Nincs Kapcsolat"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Vonalor"));
         QVERIFY(window->findChild<QComboBox*>(QStringLiteral("comboKapcsolatok"))->isEnabled());
+    }
+
+    // An open hint (a tray that embeds the icon shows it as the program's own tooltip) follows
+    // the session second by second; another tooltip is left alone.
+    void theTrayHintIsRefreshedWhileItIsOpen() {
+        m_world->store().WriteSetting("ElsoInditas", "0");
+        m_world->store().WriteSetting("KapcsolatokSzama", "2");
+        CreateConnectionRecord(m_world->store(), "Otthon");
+        CreateConnectionRecord(m_world->store(), "Munkahely");
+        std::string error;
+        QVERIFY(m_world->ras().loadScenario("at 0 connect Otthon setup 0 send 700 receive 5200\n", &error));
+        m_world->ras().attach(m_world->time());
+        auto window = makeWindow();
+        window->show();
+        m_world->time().advance(3000);
+        QSystemTrayIcon* icon = window->trayIcon();
+        const QString first = icon->toolTip();
+        QVERIFY2(first.startsWith(QStringLiteral("Költség")), qPrintable(first));
+        QToolTip::showText(QPoint(10, 10), first);
+        QVERIFY(QToolTip::isVisible());
+        m_world->time().advance(1000);
+        QVERIFY(icon->toolTip() != first);
+        QCOMPARE(QToolTip::text(), icon->toolTip());
+        QVERIFY(QToolTip::isVisible());
+        // Somebody else's tooltip keeps its text.
+        QToolTip::showText(QPoint(10, 10), QStringLiteral("más"));
+        m_world->time().advance(1000);
+        QCOMPARE(QToolTip::text(), QStringLiteral("más"));
+        QToolTip::hideText();
     }
 
     void trafficFiguresRenderFiveTimesASecondOnTheProgramsTimers() {

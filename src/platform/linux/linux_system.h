@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vonalor {
 
@@ -16,13 +17,18 @@ public:
     std::vector<std::string> ipv4Addresses() override;
 };
 
-// Opens documents and addresses with xdg-open.
+// Opens documents and addresses with xdg-open. The programs it starts are detached: they
+// outlive the call and leave nothing for the program to reap.
 class XdgShell final : public Shell {
 public:
     bool open(const std::string& target) override;
     // The desktop's network tools stand in for the applets.
-    bool openControlPanelApplet(const std::string& applet) override;
+    ShellOutcome openControlPanelApplet(const std::string& applet) override;
 };
+
+// Starts a program found on PATH, detached (its parent is not this process); 0 when it
+// started, else the error number of its start (ENOENT: not found).
+int startDetached(const std::vector<std::string>& command);
 
 // Uptime from /proc/uptime.
 class LinuxSystemInfo final : public SystemInfo {

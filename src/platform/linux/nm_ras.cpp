@@ -413,11 +413,19 @@ void NmRas::resetStatistics(std::uint32_t handle) {
     m_impl->baselines.emplace_back(handle, m_impl->counters(m_impl->interfaceOf(handle)));
 }
 
-bool NmRas::hangUp(std::uint32_t handle) {
+RasOutcome NmRas::hangUp(std::uint32_t handle) {
     const QDBusMessage reply =
         call(m_impl->bus, ManagerPath, ManagerInterface, QStringLiteral("DeactivateConnection"),
              {QVariant::fromValue(QDBusObjectPath(m_impl->activePath(handle)))});
-    return reply.type() == QDBusMessage::ReplyMessage;
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {};
+    // The service's own words: a refusal by the system's policy reads as one.
+    const QString name = reply.errorName();
+    const std::string said = reply.errorMessage().toStdString();
+    if (name.endsWith(QStringLiteral("PermissionDenied")) || name.endsWith(QStringLiteral("AccessDenied")))
+        return RasOutcome::failed("Nincs jogosultság a kapcsolat bontásához (" + said + ").");
+    return RasOutcome::failed("A NetworkManager nem bontotta a kapcsolatot" +
+                              (said.empty() ? std::string(".") : ": " + said));
 }
 
 std::optional<RasEntryProperties> NmRas::entryProperties(const std::string& entry) {

@@ -362,15 +362,38 @@ void PppRas::resetStatistics(std::uint32_t handle) {
         m_baselines.emplace_back(handle, counters(name));
 }
 
-bool PppRas::hangUp(std::uint32_t handle) {
+RasOutcome PppRas::hangUp(std::uint32_t handle) {
     // poff ends the pppd of a peer; the link's going is seen by the watch.
     for (const RasConnection& connection : activeConnections()) {
         if (connection.handle != handle)
             continue;
-        const ProgramRun run = runProgram({"poff", connection.entryName}, m_helperWait);
-        return run.status == ProgramRun::Status::Finished && run.exitCode == 0;
+        const std::string& entry = connection.entryName;
+        const ProgramRun run = runProgram({"poff", entry}, m_helperWait);
+        const std::string said = firstOutputLine(run.output);
+        switch (run.status) {
+        case ProgramRun::Status::NotFound:
+            return RasOutcome::failed(
+                "A poff parancs nem található: a pppd kapcsolatokhoz telepítse a ppp csomagot.");
+        case ProgramRun::Status::NotPermitted:
+            return RasOutcome::failed("Nincs jogosultság a poff parancs futtatásához.");
+        case ProgramRun::Status::StillRunning:
+            return {}; // it goes on ending the link; the wait sees it go
+        case ProgramRun::Status::Failed:
+            return RasOutcome::failed("A(z) \"" + entry + "\" kapcsolat bontása nem indítható el.");
+        case ProgramRun::Status::Finished:
+            break;
+        }
+        if (run.exitCode == 0)
+            return {};
+        if (said.find("ermission") != std::string::npos || said.find("not permitted") != std::string::npos ||
+            said.find("must be root") != std::string::npos)
+            return RasOutcome::failed("Nincs jogosultság a(z) \"" + entry + "\" kapcsolat bontásához (" +
+                                      said + ").");
+        return RasOutcome::failed("A(z) \"" + entry + "\" kapcsolat bontása nem sikerült (a poff " +
+                                  std::to_string(run.exitCode) + " kóddal állt le" +
+                                  (said.empty() ? std::string() : ": " + said) + ").");
     }
-    return false;
+    return RasOutcome::failed("A kapcsolat már nem él.");
 }
 
 std::optional<RasEntryProperties> PppRas::entryProperties(const std::string& entry) {

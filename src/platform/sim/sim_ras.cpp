@@ -420,12 +420,13 @@ void SimRas::drop(const std::string& name) {
     }
 }
 
-bool SimRas::hangUp(std::uint32_t handle) {
+RasOutcome SimRas::hangUp(std::uint32_t handle) {
     const auto removed =
         std::erase_if(m_connections, [handle](const Connection& c) { return c.handle == handle; });
-    if (removed > 0)
-        notifyChange();
-    return removed > 0;
+    if (removed == 0)
+        return RasOutcome::failed("A kapcsolat már nem él.");
+    notifyChange();
+    return {};
 }
 
 void SimRas::setDisconnecting(const std::string& name) {

@@ -68,7 +68,7 @@ public:
     std::uint16_t connectStatus(std::uint32_t handle) override;
     RasStatistics statistics(std::uint32_t handle) override;
     void resetStatistics(std::uint32_t handle) override;
-    bool hangUp(std::uint32_t handle) override;
+    RasOutcome hangUp(std::uint32_t handle) override;
     std::optional<RasEntryProperties> entryProperties(const std::string& entry) override;
     RasOutcome setEntryProperties(const std::string& entry, const RasEntryProperties& properties) override;
     std::optional<RasDialParams> dialParams(const std::string& entry) override;

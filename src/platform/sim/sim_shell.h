@@ -4,6 +4,7 @@
 #include "platform/shell.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vonalor {
@@ -15,14 +16,19 @@ public:
         m_opened.push_back(target);
         return true;
     }
-    bool openControlPanelApplet(const std::string& applet) override {
+    ShellOutcome openControlPanelApplet(const std::string& applet) override {
+        if (!m_appletProblem.empty())
+            return ShellOutcome::failed(m_appletProblem);
         m_opened.push_back("rundll32.exe shell32.dll,Control_RunDLL " + applet);
-        return true;
+        return {};
     }
     const std::vector<std::string>& opened() const { return m_opened; }
+    // A system whose settings windows cannot be started, for this reason; empty: they open.
+    void setAppletProblem(std::string problem) { m_appletProblem = std::move(problem); }
 
 private:
     std::vector<std::string> m_opened;
+    std::string m_appletProblem;
 };
 
 // The simulated host's addresses: fixed.
