@@ -592,7 +592,9 @@ RasOutcome PppRas::dial(const std::string& entry) {
         if (connection.entryName == entry)
             return RasOutcome::failed("A(z) \"" + entry + "\" kapcsolat már létrejött.");
     }
-    const ProgramRun run = runProgram({"pon", entry}, m_helperWait);
+    // pppd writes the pid file that names the link after its peer only when given a link
+    // name, and few peers have one: pon hands the words after the peer to pppd.
+    const ProgramRun run = runProgram({"pon", entry, "linkname", entry}, m_helperWait);
     const std::string said = firstOutputLine(run.output);
     switch (run.status) {
     case ProgramRun::Status::NotFound:
