@@ -32,7 +32,7 @@ std::size_t columns(const std::string& line) {
 
 const char* const AllCommands[] = {"get",     "set",  "values",   "program-log", "dump-list",   "entries",
                                    "devices", "cost", "easter",   "holidays",    "tariff-name", "totals",
-                                   "daily",   "log",  "simulate", "monitor"};
+                                   "daily",   "log",  "simulate", "monitor",     "autostart"};
 
 TEST(CtlConventions, HelpFitsEightyColumnsNamesEveryCommandAndTouchesNoHome) {
     TempHome user;
