@@ -247,6 +247,33 @@ TEST_F(PppDialTest, HangingUpCallsPoffForThePeerOfTheLink) {
     EXPECT_FALSE(std::filesystem::exists(folder.root / "calls"));
 }
 
+// A link is named by the pid file pppd writes for a link name, else by the peer its pppd was
+// called with (its own pppN.pid and its command line), else by itself.
+TEST(PppRasTest, ALinkIsNamedByItsLinkNameOrTheCalledPeer) {
+    PppFolder folder;
+    writeFile(folder.peers / "otthon", "/dev/ttyUSB0\n");
+    writeFile(folder.peers / "munka", "/dev/ttyUSB1\n");
+    for (const char* dir : {"net/ppp0", "net/ppp1", "net/ppp2", "run", "proc/4242", "proc/4343"})
+        std::filesystem::create_directories(folder.root / dir);
+    writeFile(folder.root / "net/ppp0/ifindex", "7\n");
+    writeFile(folder.root / "net/ppp1/ifindex", "8\n");
+    writeFile(folder.root / "net/ppp2/ifindex", "9\n");
+    writeFile(folder.root / "run/ppp-munka.pid", "4141\nppp0\n");
+    writeFile(folder.root / "run/ppp0.pid", "4141\n");
+    writeFile(folder.root / "run/ppp1.pid", "4242\n");
+    writeFile(folder.root / "proc/4242/cmdline", std::string("/usr/sbin/pppd\0call\0otthon\0", 27));
+    // A pppd called for a file that is no peer of the folder.
+    writeFile(folder.root / "run/ppp2.pid", "4343\n");
+    writeFile(folder.root / "proc/4343/cmdline", std::string("pppd\0call\0../x\0", 15));
+    PppRas ras(folder.peers, folder.root / "dev", folder.root / "net", folder.root / "run",
+               folder.root / "proc");
+    const auto connections = ras.activeConnections();
+    std::vector<std::string> names;
+    for (const RasConnection& connection : connections)
+        names.push_back(connection.entryName);
+    EXPECT_EQ(names, (std::vector<std::string>{"munka", "otthon", "ppp2"}));
+}
+
 TEST(PppRasTest, EditingAndCreatingSayWhereThePeersAreKept) {
     PppFolder folder;
     writeFile(folder.peers / "otthon", "/dev/ttyUSB0\n");
@@ -365,6 +392,13 @@ TEST(PppRealLinkTest, ALinkStartedByPonIsSeenCountedAndEndedByPoff) {
                      "the link's end was not reported");
         checks.check(ras.activeConnections().empty(), "the link is still listed");
         checks.check(ras.connectStatus(handle) == rasstate::CallFailed, "the ended link has a state");
+
+        // Started by hand, without a link name: the link is its peer's all the same.
+        checks.check(std::system("pon otthon") == 0, "pon by hand");
+        const auto byHand = ras.activeConnections();
+        checks.check(byHand.size() == 1 && byHand[0].entryName == "otthon",
+                     "a link started by hand is not the peer's");
+        checks.check(std::system("poff otthon") == 0, "poff by hand");
     }));
 }
 

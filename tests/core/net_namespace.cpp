@@ -19,7 +19,7 @@ namespace vonalor::test {
 
 namespace {
 
-const char* const PonScript = R"(#!/bin/sh
+const char* const PonScript = R"sh(#!/bin/sh
 # pon PEER [pppd options], as pppd leaves it: a link named ppp0 and its pid file ppp0.pid. Like
 # pppd, it writes ppp-NAME.pid (the pid, then the link) only when given a link name, in the
 # peer or after it on the command line (the last one counts).
@@ -39,14 +39,17 @@ ip -n far addr add 10.77.0.2/24 dev far0
 ip -n far link set far0 up
 ip link set ppp0 up
 ip neigh replace 10.77.0.2 lladdr 02:00:00:00:00:02 dev ppp0 nud permanent
-printf '%s\n' "$$" > /run/ppp0.pid
-if [ -n "$link" ]; then printf '%s\nppp0\n' "$$" > "/run/ppp-$link.pid"; fi
-)";
+# pppd itself: a process called for the peer, until poff ends it.
+sh -c 'trap "kill \$!; exit 0" TERM; sleep 600 & wait' pppd call "$peer" </dev/null >/dev/null 2>&1 &
+printf '%s\n' "$!" > /run/ppp0.pid
+if [ -n "$link" ]; then printf '%s\nppp0\n' "$!" > "/run/ppp-$link.pid"; fi
+)sh";
 
-const char* const PoffScript = R"(#!/bin/sh
-# poff PEER: the link and its pid files go.
+const char* const PoffScript = R"sh(#!/bin/sh
+# poff PEER: its pppd, the link and its pid files go.
+kill "$(head -n 1 /run/ppp0.pid)" 2>/dev/null
 ip link del ppp0 && rm -f /run/ppp0.pid /run/ppp-*.pid
-)";
+)sh";
 
 std::string prepare(const std::filesystem::path& standIns) {
     if (::geteuid() != 0)

@@ -45,9 +45,10 @@ struct IsolatedRun {
 
 // Runs `body` in the isolated child. Before it runs: sysfs and /run are the namespace's own,
 // /etc/ppp/peers is an empty folder of its own, and `standIns` holds pon and poff: pon PEER
-// makes the link ppp0 (far end far0 in the namespace "far") and writes its pid files as pppd
-// does: /run/ppp0.pid, and /run/ppp-NAME.pid only for a link name (in the peer or as
-// "linkname NAME" after it); poff PEER removes the link and both. `standIns` is first on PATH.
+// makes the link ppp0 (far end far0 in the namespace "far"), leaves a process running as
+// "pppd call PEER" and writes its pid files as pppd does: /run/ppp0.pid, and /run/ppp-NAME.pid
+// only for a link name (in the peer or as "linkname NAME" after it); poff PEER ends the process
+// and removes the link and both files. `standIns` is first on PATH.
 IsolatedRun runIsolated(const std::function<void(ChildChecks&, const std::filesystem::path& standIns)>& body);
 
 // NetworkManager itself, started inside the isolated child on a private system bus, with its
