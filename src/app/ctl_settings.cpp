@@ -2,8 +2,11 @@
 
 #include "app/ctl_commands.h"
 #include "app/ctl_output.h"
+#include "core/autostart_setting.h"
 #include "core/data_home.h"
 #include "platform/atomic_file.h"
+#include "platform/autostart.h"
+#include "platform/platform.h"
 #include "settings/settings_store.h"
 #include "settings/value_rules.h"
 #include "tasks/list_view_file.h"
@@ -91,6 +94,20 @@ std::vector<CtlCommand> settingsCommands() {
                  ctx.err << "vonalorctl: cannot write the setting store in " << ctx.home.string() << "\n";
                  return CtlFailure;
              }
+             return CtlOk;
+         },
+         CtlHome::Creates},
+        {"autostart", "[on|off]", "StartUp and the autostart entry's command; on/off sets both", 0, 1,
+         [](CtlContext& ctx, const std::vector<std::string>& args) {
+             AutostartSetting setting(ctx.store, ctx.platform.autostart());
+             if (!args.empty()) {
+                 if (args[0] != "on" && args[0] != "off")
+                     throw CtlUsageError{"autostart takes on or off, not '" + args[0] + "'"};
+                 setting.checkStartUpClick(args[0] == "on");
+             }
+             CtlOutput(ctx, CtlOutput::Shape::One)
+                 .row({CtlField::text("startup", setting.wanted() ? "1" : "0"),
+                       CtlField::text("entry", ctx.platform.autostart().entry().value_or(""))});
              return CtlOk;
          },
          CtlHome::Creates},

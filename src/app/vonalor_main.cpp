@@ -69,6 +69,9 @@ public:
 
     // The data home's tightening is still to be written in the program log (no window came up).
     bool tighteningUnlogged() const { return m_homeTightened; }
+    // Why the system's connections cannot be listed: told in a window once it is up, not only
+    // on a terminal the user started from a menu never sees.
+    void setBackendProblem(std::string problem) { m_backendProblem = std::move(problem); }
 
     bool askStartPassword() override {
         PasswordPrompt prompt(PasswordPrompt::Kind::Start, m_store, m_dialogs);
@@ -101,6 +104,8 @@ public:
         answerCommandLine();
         if (m_core->state().window.mainWindowVisible)
             m_main->show();
+        if (!m_backendProblem.empty())
+            QTimer::singleShot(0, m_main.get(), [this] { m_dialogs.plainError(m_backendProblem); });
     }
 
     void secondCopyRefused() override {
@@ -172,6 +177,7 @@ private:
     std::unique_ptr<TfrmVonalor> m_main;
     std::unique_ptr<QtSimSystemWindows> m_simWindows; // the simulated system's windows
     bool m_homeTightened;
+    std::string m_backendProblem;
 };
 
 constexpr const char* UsageLine = "Usage: vonalor [OPTION]...";
@@ -378,9 +384,10 @@ int main(int argc, char** argv) {
     }
 
     ProgramLog log(platform->clock());
-    if (const std::string problem = platformProblem(*platform); !problem.empty()) {
-        std::cerr << "vonalor: " << problem << "\n";
-        log.AddProgramLogEntry(ProgramLog::Error, problem);
+    const std::string backendProblem = platformProblem(*platform);
+    if (!backendProblem.empty()) {
+        std::cerr << "vonalor: " << backendProblem << "\n";
+        log.AddProgramLogEntry(ProgramLog::Error, backendProblem);
     }
     SettingsStore store(platform->registry(), log);
 
@@ -398,6 +405,7 @@ int main(int argc, char** argv) {
 
     Startup startup(store, *dialogs, [&home] { return std::make_unique<InstanceLock>(home / LockFileName); });
     DesktopFace face(app, home, *platform, store, log, *dialogs, !tightened.empty());
+    face.setBackendProblem(backendProblem);
     const int code = startup.run(face);
     if (face.tighteningUnlogged()) {
         // The run ended before its window (a second copy, a refused password): the log this

@@ -65,6 +65,7 @@ ProgramCore::ProgramCore(CorePorts ports)
       m_tasks(m_ports, *this, m_state.tasks, m_state.session, m_state.cost, m_state.totals,
               [this] { bringWindowBack(); }),
       m_companion(m_ports, *this, m_state.companion), m_tray(m_ports, m_state.tray),
+      m_autostart(m_ports.store, m_ports.autostart),
       m_books(std::make_unique<SessionBooks>(m_ports.store, m_ports.home)) {
     // A service that reports its changes wakes the watch; it need not poll while idle.
     m_ports.ras.setChangeListener([this] {
@@ -344,6 +345,7 @@ void ProgramCore::FormCreate() {
         // The period exists only now; the cost page shows it from the start.
         m_totals.refreshPeriodHeader();
     }
+    m_autostart.applyAtStart();
 
     m_connectionList.loadDevices();
     setMainWindowVisible(true);
@@ -363,7 +365,7 @@ void ProgramCore::firstStart() {
 
     for (const std::string& entry : m_state.phonebook.entries) {
         CreateConnectionRecord(store, entry);
-        m_ports.autostart.add();
+        m_autostart.firstStart();
         store.WriteSetting("KapcsolatokSzama", std::to_string(m_state.phonebook.entries.size()));
         std::error_code ec;
         std::filesystem::create_directory(m_ports.home / "Naplo", ec);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companion/companion_figures.h"
+#include "core/autostart_setting.h"
 #include "core/core_context.h"
 #include "core/core_ports.h"
 #include "core/main_window_state.h"
@@ -119,6 +120,8 @@ public:
     TotalAdjustment& totalAdjustment() { return m_adjustment; }
     // "Új tarifák elmentése"; in the help mode only its hint.
     void BitBtn5Click();
+    // "Automatikus indítás" on the "Konfiguráció" page.
+    AutostartSetting& autostartSetting() { return m_autostart; }
     // The scheduled tasks, the countdown window and the power actions.
     TaskRunner& tasks() { return m_tasks; }
 
@@ -199,6 +202,7 @@ private:
     TaskRunner m_tasks;
     CompanionFigures m_companion;
     TrayStatus m_tray;
+    AutostartSetting m_autostart;
     std::unique_ptr<SessionBooks> m_books;
     std::vector<Timer*> m_timers;
     std::vector<std::pair<Notice, std::string>> m_deferredNotices;

@@ -85,7 +85,10 @@ void Dialer::TimerTarcsazasVarTimer() {
     m_core.timer(TimerId::DialWait).setEnabled(false);
     if (m_state.awaitedEntry.empty() || m_session.connectionHandle != 0)
         return;
-    const std::string text = "A(z) \"" + m_state.awaitedEntry + "\" kapcsolat nem jött létre.";
+    // The system's reason, where it gave one after accepting the dial.
+    const std::string reason = m_ports.ras.dialFailure(m_state.awaitedEntry);
+    const std::string text = "A(z) \"" + m_state.awaitedEntry + "\" kapcsolat nem jött létre" +
+                             (reason.empty() ? std::string(".") : ": " + reason);
     m_state.awaitedEntry.clear();
     m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
     // The command line was answered when the dial started; its user reads the log, and no box

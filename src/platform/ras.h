@@ -94,6 +94,12 @@ public:
     // DialButtonText button the program's watcher presses; elsewhere the link is started at once.
     // The outcome says only whether the start was possible: the watch sees the link come up.
     virtual RasOutcome dial(const std::string& entry) = 0;
+    // Why the last dial of an entry, accepted when it was asked for, did not bring its link up,
+    // in Hungarian (the system's own reason); empty when the service cannot tell.
+    virtual std::string dialFailure(const std::string& entry) {
+        static_cast<void>(entry);
+        return {};
+    }
     // The system's own properties dialog for an entry, and its new-connection wizard.
     virtual RasOutcome editEntry(const std::string& entry) = 0;
     virtual RasOutcome createEntry() = 0;

@@ -18,6 +18,7 @@ inline constexpr std::string_view FoablaknalAktFul = "FoablaknalAktFul";
 inline constexpr std::string_view BeallitasnalAktFul = "BeallitasnalAktFul";
 inline constexpr std::string_view Helyetesit = "Helyetesit"; // the program's own connected balloon
 inline constexpr std::string_view CsatMin = "CsatMin";       // hide to the tray after dialling
+inline constexpr std::string_view StartUp = "StartUp";       // started by the desktop at logon
 
 // The companion window.
 inline constexpr std::string_view KiseroAblak = "KiseroAblak";     // shown during connections

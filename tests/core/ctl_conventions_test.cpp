@@ -34,9 +34,10 @@ std::size_t columns(const std::string& line) {
 }
 
 const char* const AllCommands[] = {
-    "get",    "set",    "values",   "program-log", "dump-list", "entries", "devices", "cost",     "tariffs",
-    "adjust", "easter", "holidays", "tariff-name", "totals",    "daily",   "log",     "simulate", "monitor",
-    "status", "dial",   "hangup",   "show",        "tasks",     "diagram", "export",  "import"};
+    "get",   "set",     "values",   "program-log", "dump-list", "entries",     "devices",
+    "cost",  "tariffs", "adjust",   "easter",      "holidays",  "tariff-name", "totals",
+    "daily", "log",     "simulate", "monitor",     "status",    "dial",        "hangup",
+    "show",  "tasks",   "diagram",  "export",      "import",    "autostart"};
 
 TEST(CtlConventions, HelpFitsEightyColumnsNamesEveryCommandAndTouchesNoHome) {
     TempHome user;

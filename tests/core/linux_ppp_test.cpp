@@ -4,7 +4,10 @@
 
 #include "platform/linux/ppp_ras.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <grp.h>
@@ -201,7 +204,7 @@ TEST_F(PppDialTest, DialStartsPonAndTellsWhyAStartWasNotPossible) {
         EXPECT_EQ(outcome.ok, c.ok) << c.name;
         EXPECT_NE(outcome.problem.find(c.problem), std::string::npos) << c.name << ": " << outcome.problem;
         if (c.ok) {
-            EXPECT_EQ(calls(), (bin / "pon").string() + " otthon\n");
+            EXPECT_EQ(calls(), (bin / "pon").string() + " otthon linkname otthon\n");
         }
     }
     standIn("pon", "exit 0\n");
@@ -277,6 +280,33 @@ TEST_F(PppDialTest, AHangUpThatPoffRefusesSaysWhy) {
     }
     PppRas ras(folder.peers, folder.root / "dev", folder.root / "net", folder.root / "run");
     EXPECT_EQ(ras.hangUp(8).problem, "A kapcsolat már nem él.");
+}
+
+// A link is named by the pid file pppd writes for a link name, else by the peer its pppd was
+// called with (its own pppN.pid and its command line), else by itself.
+TEST(PppRasTest, ALinkIsNamedByItsLinkNameOrTheCalledPeer) {
+    PppFolder folder;
+    writeFile(folder.peers / "otthon", "/dev/ttyUSB0\n");
+    writeFile(folder.peers / "munka", "/dev/ttyUSB1\n");
+    for (const char* dir : {"net/ppp0", "net/ppp1", "net/ppp2", "run", "proc/4242", "proc/4343"})
+        std::filesystem::create_directories(folder.root / dir);
+    writeFile(folder.root / "net/ppp0/ifindex", "7\n");
+    writeFile(folder.root / "net/ppp1/ifindex", "8\n");
+    writeFile(folder.root / "net/ppp2/ifindex", "9\n");
+    writeFile(folder.root / "run/ppp-munka.pid", "4141\nppp0\n");
+    writeFile(folder.root / "run/ppp0.pid", "4141\n");
+    writeFile(folder.root / "run/ppp1.pid", "4242\n");
+    writeFile(folder.root / "proc/4242/cmdline", std::string("/usr/sbin/pppd\0call\0otthon\0", 27));
+    // A pppd called for a file that is no peer of the folder.
+    writeFile(folder.root / "run/ppp2.pid", "4343\n");
+    writeFile(folder.root / "proc/4343/cmdline", std::string("pppd\0call\0../x\0", 15));
+    PppRas ras(folder.peers, folder.root / "dev", folder.root / "net", folder.root / "run",
+               folder.root / "proc");
+    const auto connections = ras.activeConnections();
+    std::vector<std::string> names;
+    for (const RasConnection& connection : connections)
+        names.push_back(connection.entryName);
+    EXPECT_EQ(names, (std::vector<std::string>{"munka", "otthon", "ppp2"}));
 }
 
 TEST(PppRasTest, EditingAndCreatingSayWhereThePeersAreKept) {
@@ -365,7 +395,8 @@ bool reportedUntil(PppRas& ras, const std::function<bool()>& done, bool mustRepo
 
 TEST(PppRealLinkTest, ALinkStartedByPonIsSeenCountedAndEndedByPoff) {
     reportIsolated(runIsolated([](ChildChecks& checks, const std::filesystem::path&) {
-        writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\nlinkname otthon\n");
+        // As Debian's stock peers: no link name of their own.
+        writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
         PppRas ras;
         checks.check(ras.entries() == std::vector<std::string>{"otthon"}, "the peer is the entry");
         checks.check(ras.activeConnections().empty(), "a connection before dialling");
@@ -396,6 +427,13 @@ TEST(PppRealLinkTest, ALinkStartedByPonIsSeenCountedAndEndedByPoff) {
                      "the link's end was not reported");
         checks.check(ras.activeConnections().empty(), "the link is still listed");
         checks.check(ras.connectStatus(handle) == rasstate::CallFailed, "the ended link has a state");
+
+        // Started by hand, without a link name: the link is its peer's all the same.
+        checks.check(std::system("pon otthon") == 0, "pon by hand");
+        const auto byHand = ras.activeConnections();
+        checks.check(byHand.size() == 1 && byHand[0].entryName == "otthon",
+                     "a link started by hand is not the peer's");
+        checks.check(std::system("poff otthon") == 0, "poff by hand");
     }));
 }
 
@@ -416,13 +454,50 @@ std::uint64_t sentColumn(const std::string& line) {
     return value;
 }
 
+// 60 Ft a minute in every band (1 Ft a second) and 20 Ft for the call.
+const char* const TariffArguments =
+    "--platform linux tariffs otthon --set HetKozDelelott=60 HetKozDelutan=60 "
+    "HetKozEjjel=60 HetVegDelelott=60 HetVegDelutan=60 HetVegEjjel=60 --fee 20";
+
+// The booked session of "otthon" in the period totals (name, sessions, h:m:s, cost, sent,
+// received): one session, priced by TariffArguments' tariffs, with at least `sent` bytes sent.
+void checkBooked(ChildChecks& checks, const std::filesystem::path& home, std::uint64_t sent) {
+    const CommandResult totals = runCtl(home, "--platform linux totals otthon");
+    std::vector<std::string> figures;
+    std::string line = totals.out.substr(0, totals.out.find('\n'));
+    for (std::size_t tab; (tab = line.find('\t')) != std::string::npos; line.erase(0, tab + 1))
+        figures.push_back(line.substr(0, tab));
+    figures.push_back(line);
+    if (!checks.check(figures.size() == 6 && figures[0] == "otthon" && figures[1] == "1",
+                      "the session was not booked: " + totals.out))
+        return;
+    int h = 0, m = 0, s = 0;
+    checks.check(std::sscanf(figures[2].c_str(), "%d:%d:%d", &h, &m, &s) == 3, "duration: " + figures[2]);
+    const long seconds = h * 3600L + m * 60L + s;
+    std::string cost = figures[3];
+    std::replace(cost.begin(), cost.end(), ',', '.');
+    const double booked = std::strtod(cost.c_str(), nullptr);
+    // The session's clock starts at 7 s when the link comes up; each second counted after that
+    // is charged as it passes (under a minute), on top of the call's fee.
+    checks.check(seconds >= 7 && seconds < 59 && std::abs(booked - (20 + (seconds - 7))) < 0.001,
+                 "the cost of " + std::to_string(seconds) + " s at 1 Ft/s and 20 Ft a call: " + figures[3]);
+    std::uint64_t bytes = 0;
+    for (char c : figures[4]) {
+        if (c >= '0' && c <= '9')
+            bytes = bytes * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    checks.check(bytes >= sent, "the booked sent bytes: " + totals.out);
+}
+
 TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
     TempHome home;
     makeDataHome(home.path());
     reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
-        writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\nlinkname otthon\n");
+        // As Debian's stock peers: no link name of their own.
+        writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
         const CommandResult entries = runCtl(home.path(), "--platform linux entries");
         checks.check(entries.exitCode == 0 && entries.out == "otthon\n", "entries: " + entries.out);
+        checks.check(runCtl(home.path(), TariffArguments).exitCode == 0, "setting the tariffs");
 
         CtlChild monitor(
             {"--home", home.path().string(), "--platform", "linux", "monitor", "--stop-after", "120"});
@@ -453,10 +528,83 @@ TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
         checks.check(!line.empty(), "the monitor never saw the link go");
         ::kill(monitor.pid, SIGINT);
         checks.check(monitor.finish() == 0, "the monitor did not close cleanly");
-        const CommandResult totals = runCtl(home.path(), "--platform linux totals otthon");
-        checks.check(totals.out.rfind("otthon\t1\t", 0) == 0, "the session was not booked: " + totals.out);
+        checkBooked(checks, home.path(), 100 * 1000);
         checks.check(readFile(home / "naplo.txt").find("otthon") != std::string::npos,
                      "the log has no session");
+    }));
+}
+
+// The desktop program's answer on its socket, through the command line.
+CommandResult askProgram(const std::filesystem::path& home, const std::string& command) {
+    return runCtl(home, "--platform linux " + command, CtlStreams::OutAndErrors);
+}
+
+// A line of `vonalorctl status` ("name<TAB>value"); empty when it has none.
+std::string statusValue(const std::string& status, const std::string& name) {
+    const std::size_t at = status.find(name + "\t");
+    if (at == std::string::npos || (at > 0 && status[at - 1] != '\n'))
+        return {};
+    const std::size_t start = at + name.size() + 1;
+    return status.substr(start, status.find('\n', start) - start);
+}
+
+TEST(PppRealLinkTest, TheDesktopProgramDialsWatchesAndBooksARealLink) {
+    TempHome home;
+    reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
+        writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
+        checks.check(runCtl(home.path(), TariffArguments).exitCode == 0, "setting the tariffs");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        LineChild program(
+            {VONALOR_GUI_PATH, "--home", home.path().string(), "--platform", "linux", "--answer-dialogs"});
+        if (!checks.check(eventually([&] { return askProgram(home.path(), "show").exitCode == 0; }),
+                          "the program never answered on its socket"))
+            return;
+        const CommandResult dialled = askProgram(home.path(), "dial otthon");
+        if (!checks.check(dialled.exitCode == 0, "the program's dial: " + dialled.out))
+            return;
+        std::string status;
+        if (!checks.check(eventually([&] {
+                              status = askProgram(home.path(), "status").out;
+                              return statusValue(status, "entry") == "otthon" &&
+                                     statusValue(status, "state") == "Csatlakoztatva";
+                          }),
+                          "the program never showed the link: " + status))
+            return;
+        checks.check(sendTraffic(100, 1000), "the traffic could not be sent");
+        checks.check(eventually([&] {
+                         status = askProgram(home.path(), "status").out;
+                         std::uint64_t sent = 0;
+                         for (char c : statusValue(status, "sent")) {
+                             if (c >= '0' && c <= '9')
+                                 sent = sent * 10 + static_cast<std::uint64_t>(c - '0');
+                         }
+                         return sent >= 100 * 1000;
+                     }),
+                     "the program never counted the bytes: " + status);
+        const CommandResult hungUp = askProgram(home.path(), "hangup");
+        checks.check(hungUp.exitCode == 0, "the program's hang-up: " + hungUp.out);
+        checks.check(
+            eventually([&] { return readFile(home / "naplo.txt").find("otthon") != std::string::npos; }),
+            "the program never booked the session");
+        checks.check(program.finish(SIGTERM) == 0, "the program did not close cleanly");
+        checkBooked(checks, home.path(), 100 * 1000);
+    }));
+}
+
+TEST(PppRealLinkTest, TheDesktopProgramShowsAMissingPeersFolderInAWindow) {
+    TempHome home;
+    reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
+        checks.check(::mount("tmpfs", "/etc/ppp", "tmpfs", 0, "mode=0755") == 0, "hiding /etc/ppp");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The dialogs are answered and echoed on standard error.
+        LineChild program({"/bin/sh", "-c",
+                           "exec " + shellQuote(VONALOR_GUI_PATH) + " --home " +
+                               shellQuote(home.path().string()) + " --platform linux --answer-dialogs 2>&1"});
+        std::string line;
+        checks.check(program.waitFor("vonalor: dialog", &line) &&
+                         line.find("mappa hiányzik") != std::string::npos,
+                     "no dialog told of the missing peers folder: " + line);
+        program.finish(SIGTERM);
     }));
 }
 

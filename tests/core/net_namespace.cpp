@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
@@ -18,9 +19,19 @@ namespace vonalor::test {
 
 namespace {
 
-const char* const PonScript = R"(#!/bin/sh
-# pon PEER as pppd leaves it: a link named ppp0 and its pid file.
+const char* const PonScript = R"sh(#!/bin/sh
+# pon PEER [pppd options], as pppd leaves it: a link named ppp0 and its pid file ppp0.pid. Like
+# pppd, it writes ppp-NAME.pid (the pid, then the link) only when given a link name, in the
+# peer or after it on the command line (the last one counts).
 set -e
+peer=$1
+shift
+link=$(sed -n 's/^[[:space:]]*linkname[[:space:]]\{1,\}"\{0,1\}\([^"[:space:]]*\).*/\1/p' \
+    "/etc/ppp/peers/$peer" | tail -n 1)
+while [ $# -gt 0 ]; do
+    if [ "$1" = linkname ] && [ $# -gt 1 ]; then link=$2; fi
+    shift
+done
 [ -e /run/netns/far ] || ip netns add far
 ip link add ppp0 type veth peer name far0 address 02:00:00:00:00:02 netns far
 ip addr add 10.77.0.1/24 dev ppp0
@@ -28,13 +39,17 @@ ip -n far addr add 10.77.0.2/24 dev far0
 ip -n far link set far0 up
 ip link set ppp0 up
 ip neigh replace 10.77.0.2 lladdr 02:00:00:00:00:02 dev ppp0 nud permanent
-printf '%s\nppp0\n' "$$" > "/run/ppp-$1.pid"
-)";
+# pppd itself: a process called for the peer, until poff ends it.
+sh -c 'trap "kill \$!; exit 0" TERM; sleep 600 & wait' pppd call "$peer" </dev/null >/dev/null 2>&1 &
+printf '%s\n' "$!" > /run/ppp0.pid
+if [ -n "$link" ]; then printf '%s\nppp0\n' "$!" > "/run/ppp-$link.pid"; fi
+)sh";
 
-const char* const PoffScript = R"(#!/bin/sh
-# poff PEER: the link and its pid file go.
-ip link del ppp0 && rm -f "/run/ppp-$1.pid"
-)";
+const char* const PoffScript = R"sh(#!/bin/sh
+# poff PEER: its pppd, the link and its pid files go.
+kill "$(head -n 1 /run/ppp0.pid)" 2>/dev/null
+ip link del ppp0 && rm -f /run/ppp0.pid /run/ppp-*.pid
+)sh";
 
 std::string prepare(const std::filesystem::path& standIns) {
     if (::geteuid() != 0)
@@ -59,6 +74,8 @@ std::string prepare(const std::filesystem::path& standIns) {
     writeFile(standIns / "poff", PoffScript);
     std::filesystem::permissions(standIns / "pon", std::filesystem::perms(0755));
     std::filesystem::permissions(standIns / "poff", std::filesystem::perms(0755));
+    // A first start writes the autostart entry: into the test's folder, not the user's.
+    ::setenv("XDG_CONFIG_HOME", (standIns.parent_path() / "config").c_str(), 1);
     const char* path = std::getenv("PATH");
     ::setenv("PATH", (standIns.string() + ":" + (path ? path : "/usr/sbin:/usr/bin:/sbin:/bin")).c_str(), 1);
     return {};
@@ -90,6 +107,10 @@ IsolatedRun runIsolated(const std::function<void(ChildChecks&, const std::filesy
             for (const std::string& failure : checks.failures())
                 report += failure + "\n";
             code = checks.failures().empty() ? 0 : 1;
+            if (code == 0 && !checks.skipped().empty()) {
+                report = checks.skipped();
+                code = 77;
+            }
         }
         const ssize_t written = ::write(fds[1], report.data(), report.size());
         (void)written;
@@ -230,6 +251,16 @@ bool LineChild::waitFor(const std::string& text, std::string* line) {
         }
     }
     return false;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    for (int look = 0; look < 1500; ++look) {
+        if (condition())
+            return true;
+        const timespec pause{0, 20 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return condition();
 }
 
 bool sendTraffic(int count, int size) {

@@ -29,9 +29,13 @@ public:
         return check(outcome.ok, outcome.problem.empty() ? what : what + ": " + outcome.problem);
     }
     const std::vector<std::string>& failures() const { return m_failures; }
+    // What the test needs is missing here: it is skipped with this reason.
+    void skip(const std::string& why) { m_skipped = why; }
+    const std::string& skipped() const { return m_skipped; }
 
 private:
     std::vector<std::string> m_failures;
+    std::string m_skipped;
 };
 
 // The near end's address, the far end's and its fixed hardware address (a permanent neighbour,
@@ -46,8 +50,10 @@ struct IsolatedRun {
 
 // Runs `body` in the isolated child. Before it runs: sysfs and /run are the namespace's own,
 // /etc/ppp/peers is an empty folder of its own, and `standIns` holds pon and poff: pon PEER
-// makes the link ppp0 (far end far0 in the namespace "far") and writes /run/ppp-PEER.pid as
-// pppd does with a link name; poff PEER removes both. `standIns` is first on PATH.
+// makes the link ppp0 (far end far0 in the namespace "far"), leaves a process running as
+// "pppd call PEER" and writes its pid files as pppd does: /run/ppp0.pid, and /run/ppp-NAME.pid
+// only for a link name (in the peer or as "linkname NAME" after it); poff PEER ends the process
+// and removes the link and both files. `standIns` is first on PATH.
 IsolatedRun runIsolated(const std::function<void(ChildChecks&, const std::filesystem::path& standIns)>& body);
 
 // NetworkManager itself, started inside the isolated child on a private system bus, with its
@@ -80,6 +86,10 @@ private:
     pid_t m_pid = 0;
     FILE* m_out = nullptr;
 };
+
+// Waits for another process to bring about `condition` (a program's start, its answer on its
+// socket), looking again every 20 ms; false when it has not after half a minute.
+bool eventually(const std::function<bool()>& condition);
 
 // Sends `count` UDP datagrams of `size` bytes from the near end to the far one.
 bool sendTraffic(int count, int size);

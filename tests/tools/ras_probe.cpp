@@ -2,13 +2,15 @@
 // drive a real NetworkManager or real links in a namespace of their own: each call is a fresh
 // process, as the program's own start is.
 //
-//   ras_probe [--pppd] entries | devices | active | dial ENTRY | hangup ENTRY
+//   ras_probe [--pppd] entries | devices | active | dial ENTRY | dial-wait ENTRY | hangup ENTRY
 //             | properties ENTRY | set-properties ENTRY PHONE DEVICE | params ENTRY
 //             | set-params ENTRY USER PASSWORD | validate NAME | rename FROM TO | edit ENTRY
 //             | create | watch COUNT
 //
 // Outcomes print "ok" or "failed<TAB>problem"; `watch` prints the active connections each time
-// the backend reports a change, COUNT times, and waits for nothing else.
+// the backend reports a change, COUNT times, and waits for nothing else. `dial-wait` dials and
+// follows the reports until the link is up ("connected") or the system says why it did not
+// come ("failed<TAB>reason").
 
 #include "platform/linux/nm_ras.h"
 #include "platform/linux/ppp_ras.h"
@@ -81,6 +83,27 @@ int main(int argc, char** argv) {
         printActive(*ras);
     } else if (command == "dial") {
         return outcome(ras->dial(arg(1)));
+    } else if (command == "dial-wait") {
+        const RasOutcome started = ras->dial(arg(1));
+        if (!started)
+            return outcome(started);
+        for (;;) {
+            const std::uint32_t handle = handleOf(*ras, arg(1));
+            if (handle && ras->connectStatus(handle) == rasstate::Connected) {
+                std::cout << "connected\n";
+                return 0;
+            }
+            if (const std::string reason = ras->dialFailure(arg(1)); !reason.empty()) {
+                std::cout << "failed\t" << reason << "\n";
+                return 1;
+            }
+            pollfd item{ras->changeDescriptor(), POLLIN, 0};
+            if (::poll(&item, 1, 30000) <= 0) {
+                std::cout << "no report\n";
+                return 1;
+            }
+            ras->processChanges();
+        }
     } else if (command == "hangup") {
         const std::uint32_t handle = handleOf(*ras, arg(1));
         std::cout << (handle && ras->hangUp(handle) ? "ok" : "failed") << "\n";

@@ -248,6 +248,24 @@ private slots:
         QCOMPARE(m_world->store().ReadSettingQuiet("CsatMin"), std::string("1"));
     }
 
+    // "A program induljon együtt a rendszerrel": shows StartUp; a click stores it and adds or
+    // removes the system's autostart entry.
+    void startUpBoxShowsStoresAndMovesTheEntry() {
+        m_world->store().WriteSetting("StartUp", "1");
+        SimAutostart& autostart = m_world->platform().simAutostart();
+        QVERIFY(autostart.add());
+        auto window = makeWindow();
+        auto* box = window->findChild<QCheckBox*>(QStringLiteral("checkStartUp"));
+        QVERIFY(box);
+        QVERIFY(box->isChecked());
+        box->click();
+        QCOMPARE(m_world->store().ReadSettingQuiet("StartUp"), std::string("0"));
+        QVERIFY(!autostart.entry());
+        box->click();
+        QCOMPARE(m_world->store().ReadSettingQuiet("StartUp"), std::string("1"));
+        QVERIFY(autostart.entry());
+    }
+
     void hiddenModeLeavesNoTrayIcon() {
         m_world->store().WriteSetting("Elrejtes", "1");
         auto window = makeWindow();

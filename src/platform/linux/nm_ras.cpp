@@ -34,10 +34,136 @@ const QString ProfileInterface = QStringLiteral("org.freedesktop.NetworkManager.
 const QString ActiveInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString DeviceInterface = QStringLiteral("org.freedesktop.NetworkManager.Device");
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// The watcher's own connection: the shared one hands signals over only through the main
+// thread's Qt event loop, which the command line does not run.
+const QString SignalConnection = QStringLiteral("vonalor-nm-signals");
 
 // Active connection states (NMActiveConnectionState).
 constexpr unsigned ActiveActivating = 1;
 constexpr unsigned ActiveActivated = 2;
+constexpr unsigned ActiveDeactivated = 4;
+constexpr unsigned DeviceFailed = 120;   // NMDeviceState
+constexpr unsigned UserDisconnected = 2; // NMActiveConnectionStateReason
+
+// Why a device could not bring its connection up (NMDeviceStateReason), in the user's words.
+const char* deviceReasonText(unsigned reason) {
+    switch (reason) {
+    case 4:
+        return "az eszköz nem állítható be";
+    case 5:
+        return "nem kapott IP-címet (nincs szabad cím, vagy lejárt a várakozás)";
+    case 6:
+        return "lejárt az IP-címe";
+    case 7:
+        return "hiányzik a jelszó vagy más titkos adat";
+    case 12:
+        return "a PPP kapcsolat nem indítható el";
+    case 13:
+        return "a PPP kapcsolat megszakadt";
+    case 14:
+        return "a PPP kapcsolat felépítése nem sikerült";
+    case 15:
+    case 16:
+    case 17:
+        return "nem kapott címet a DHCP-kiszolgálótól";
+    case 23:
+        return "a vonal foglalt";
+    case 24:
+        return "nincs tárcsahang";
+    case 25:
+        return "nincs vivő, a hívott fél nem válaszol";
+    case 26:
+        return "a tárcsázás ideje lejárt";
+    case 27:
+        return "a tárcsázás nem sikerült";
+    case 28:
+        return "a modem nem készíthető elő";
+    case 29:
+        return "a hozzáférési pont (APN) nem választható ki";
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+        return "a mobilhálózat nem fogadta a bejelentkezést";
+    case 34:
+    case 59:
+        return "a PIN-kód nem megfelelő";
+    case 36:
+        return "az eszközt eltávolították";
+    case 38:
+        return "a kapcsolatot törölték";
+    case 39:
+        return "a felhasználó megszakította";
+    case 40:
+        return "nincs vivőjel a vonalon (nincs bedugva a kábel?)";
+    case 43:
+        return "nem található modem";
+    case 44:
+        return "a Bluetooth kapcsolat nem jött létre";
+    case 45:
+        return "nincs SIM-kártya a modemben";
+    case 46:
+        return "a SIM-kártya PIN-kódot kér";
+    case 47:
+        return "a SIM-kártya PUK-kódot kér";
+    case 48:
+        return "a SIM-kártya hibás";
+    case 50:
+        return "egy kapcsolat, amelyre épül, nem jött létre";
+    case 52:
+        return "a ModemManager nem fut";
+    case 57:
+        return "a modem hibát jelzett";
+    case 64:
+        return "az IP-címét már más használja";
+    default:
+        return nullptr;
+    }
+}
+
+// The same for an active connection's end (NMActiveConnectionStateReason).
+const char* activeReasonText(unsigned reason) {
+    switch (reason) {
+    case 2:
+        return "a felhasználó megszakította";
+    case 3:
+        return "az eszköz kapcsolata megszakadt";
+    case 4:
+        return "a VPN szolgáltatás leállt";
+    case 5:
+        return "az IP-beállítás érvénytelen";
+    case 6:
+        return "lejárt a kapcsolódás ideje";
+    case 7:
+        return "a VPN szolgáltatás nem indult el időben";
+    case 8:
+        return "a VPN szolgáltatás nem indítható el";
+    case 9:
+        return "hiányzik a jelszó vagy más titkos adat";
+    case 10:
+        return "a bejelentkezés nem sikerült (hibás felhasználónév vagy jelszó?)";
+    case 11:
+        return "a kapcsolatot törölték";
+    case 12:
+        return "egy kapcsolat, amelyre épül, nem jött létre";
+    case 13:
+        return "az eszköz nem hozható létre";
+    case 14:
+        return "az eszközt eltávolították";
+    default:
+        return nullptr;
+    }
+}
+
+std::string endText(const NmActivationEnds::End& end) {
+    if (const char* text = deviceReasonText(end.deviceReason))
+        return std::string(text) + " (NetworkManager: az eszköz hibakódja " +
+               std::to_string(end.deviceReason) + ").";
+    if (const char* text = activeReasonText(end.activeReason))
+        return std::string(text) + " (NetworkManager: hibakód " + std::to_string(end.activeReason) + ").";
+    return "a NetworkManager nem tudta felépíteni (hibakód " + std::to_string(end.activeReason) + "/" +
+           std::to_string(end.deviceReason) + ").";
+}
 
 // Profile kinds a user pays for by the minute or the byte.
 bool paidKind(const QString& type) {
@@ -128,6 +254,48 @@ void NmSignalWatcher::connectionsChanged(const QDBusMessage& message) {
     wake();
 }
 
+void NmSignalWatcher::activeStateChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() >= 2) {
+        const unsigned state = arguments[0].toUInt();
+        const std::lock_guard lock(m_ends.mutex);
+        if (state == ActiveActivated) {
+            m_ends.cameUp.insert(message.path());
+        } else if (state == ActiveDeactivated) {
+            // An activation that never came up failed; one that did was ended.
+            if (!m_ends.cameUp.erase(message.path()))
+                m_ends.ended[message.path()] = {arguments[1].toUInt(), m_ends.lastDeviceFailure};
+            m_ends.lastDeviceFailure = 0;
+        }
+    }
+    wake();
+}
+
+void NmSignalWatcher::deviceStateChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() >= 3 && arguments[0].toUInt() == DeviceFailed) {
+        const std::lock_guard lock(m_ends.mutex);
+        m_ends.lastDeviceFailure = arguments[2].toUInt();
+    }
+}
+
+void NmSignalWatcher::subscribe() {
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, SignalConnection);
+    const QString any;
+    bus.connect(Service, any, ActiveInterface, QStringLiteral("StateChanged"), this,
+                SLOT(activeStateChanged(QDBusMessage)));
+    bus.connect(Service, any, DeviceInterface, QStringLiteral("StateChanged"), this,
+                SLOT(deviceStateChanged(QDBusMessage)));
+    bus.connect(Service, any, PropertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                SLOT(connectionsChanged(QDBusMessage)));
+    bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), this,
+                SLOT(profilesChanged(QDBusMessage)));
+    bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), this,
+                SLOT(profilesChanged(QDBusMessage)));
+    bus.connect(Service, any, ProfileInterface, QStringLiteral("Updated"), this,
+                SLOT(profilesChanged(QDBusMessage)));
+}
+
 void NmSignalWatcher::profilesChanged(const QDBusMessage&) {
     m_profilesStale = true;
     wake();
@@ -149,6 +317,8 @@ struct NmRas::Impl {
     QThread thread;
     NmSignalWatcher* watcher = nullptr;
     std::atomic<bool> profilesStale{true};
+    NmActivationEnds ends;
+    std::vector<std::pair<std::string, QString>> dialled; // an entry, its last activation
     std::vector<Profile> profiles;
     std::vector<std::pair<std::uint32_t, RasStatistics>> baselines;
 
@@ -175,6 +345,14 @@ struct NmRas::Impl {
                 continue;
             profiles.push_back({path.path(), text(connection.value(QStringLiteral("id")).toString()),
                                 connection.value(QStringLiteral("uuid")).toString(), type, settings});
+        }
+        // Profiles may share a name; each entry needs one of its own, and the same one each run.
+        std::vector<std::string> names;
+        for (const Profile& profile : profiles)
+            names.push_back(profile.id);
+        for (Profile& profile : profiles) {
+            if (std::count(names.begin(), names.end(), profile.id) > 1)
+                profile.id += " (" + text(profile.uuid.left(8)) + ")";
         }
         return profiles;
     }
@@ -281,28 +459,18 @@ NmRas::NmRas(bool allProfiles, std::filesystem::path netFolder)
     m_impl->net = std::move(netFolder);
     if (::pipe2(m_impl->pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         m_impl->pipe[0] = m_impl->pipe[1] = -1;
-    m_impl->watcher = new NmSignalWatcher(m_impl->pipe[1], m_impl->profilesStale);
+    m_impl->watcher = new NmSignalWatcher(m_impl->pipe[1], m_impl->profilesStale, m_impl->ends);
     m_impl->watcher->moveToThread(&m_impl->thread);
     QObject::connect(&m_impl->thread, &QThread::finished, m_impl->watcher, &QObject::deleteLater);
     m_impl->thread.start();
-    QDBusConnection& bus = m_impl->bus;
-    NmSignalWatcher* watcher = m_impl->watcher;
-    const QString any;
-    bus.connect(Service, any, ActiveInterface, QStringLiteral("StateChanged"), watcher,
-                SLOT(connectionsChanged(QDBusMessage)));
-    bus.connect(Service, any, PropertiesInterface, QStringLiteral("PropertiesChanged"), watcher,
-                SLOT(connectionsChanged(QDBusMessage)));
-    bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("NewConnection"), watcher,
-                SLOT(profilesChanged(QDBusMessage)));
-    bus.connect(Service, SettingsPath, SettingsInterface, QStringLiteral("ConnectionRemoved"), watcher,
-                SLOT(profilesChanged(QDBusMessage)));
-    bus.connect(Service, any, ProfileInterface, QStringLiteral("Updated"), watcher,
-                SLOT(profilesChanged(QDBusMessage)));
+    // On the watcher's thread, whose event loop serves its connection.
+    QMetaObject::invokeMethod(m_impl->watcher, &NmSignalWatcher::subscribe, Qt::BlockingQueuedConnection);
 }
 
 NmRas::~NmRas() {
     m_impl->thread.quit();
     m_impl->thread.wait();
+    QDBusConnection::disconnectFromBus(SignalConnection);
     for (int fd : m_impl->pipe) {
         if (fd >= 0)
             ::close(fd);
@@ -347,10 +515,11 @@ std::vector<RasDevice> NmRas::devices() {
         // NMDeviceType: the ones a paid connection runs on.
         const unsigned type =
             property(m_impl->bus, path.path(), DeviceInterface, QStringLiteral("DeviceType")).toUInt();
-        const char* kind = type == 8                 ? "modem"
-                           : type == 5               ? "bluetooth"
-                           : type == 1 || type == 20 ? "ethernet"
-                                                     : nullptr;
+        const char* kind = type == 8    ? "modem"
+                           : type == 5  ? "bluetooth"
+                           : type == 1  ? "ethernet"
+                           : type == 20 ? "veth"
+                                        : nullptr;
         if (!kind)
             continue;
         result.push_back(
@@ -554,9 +723,29 @@ RasOutcome NmRas::dial(const std::string& entry) {
     const QDBusMessage reply =
         call(m_impl->bus, ManagerPath, ManagerInterface, QStringLiteral("ActivateConnection"),
              {QVariant::fromValue(profilePath), QVariant::fromValue(none), QVariant::fromValue(none)});
-    if (reply.type() == QDBusMessage::ReplyMessage)
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        // How it ends is known by this activation's path (dialFailure).
+        const QString active = reply.arguments().isEmpty()
+                                   ? QString()
+                                   : reply.arguments().front().value<QDBusObjectPath>().path();
+        std::erase_if(m_impl->dialled, [&](const auto& item) { return item.first == entry; });
+        m_impl->dialled.emplace_back(entry, active);
         return {};
+    }
     return RasOutcome::failed(Impl::problem(reply, entry, "tárcsázása nem indítható el"));
+}
+
+std::string NmRas::dialFailure(const std::string& entry) {
+    for (const auto& [name, active] : m_impl->dialled) {
+        if (name != entry)
+            continue;
+        const std::lock_guard lock(m_impl->ends.mutex);
+        const auto end = m_impl->ends.ended.find(active);
+        if (end == m_impl->ends.ended.end() || end->second.activeReason == UserDisconnected)
+            return {};
+        return endText(end->second);
+    }
+    return {};
 }
 
 namespace {

@@ -44,6 +44,8 @@ public:
     RasOutcome validateEntryName(const std::string& name) override;
     RasOutcome renameEntry(const std::string& from, const std::string& to) override;
     RasOutcome dial(const std::string& entry) override;
+    // NetworkManager's reason, when the activation it accepted ended before it came up.
+    std::string dialFailure(const std::string& entry) override;
     RasOutcome editEntry(const std::string& entry) override;
     RasOutcome createEntry() override;
 

@@ -197,9 +197,10 @@ std::string firstOutputLine(const std::string& output) {
 } // namespace
 
 PppRas::PppRas(std::filesystem::path peersFolder, std::filesystem::path devFolder,
-               std::filesystem::path netFolder, std::filesystem::path runFolder)
+               std::filesystem::path netFolder, std::filesystem::path runFolder,
+               std::filesystem::path procFolder)
     : m_peers(std::move(peersFolder)), m_dev(std::move(devFolder)), m_net(std::move(netFolder)),
-      m_run(std::move(runFolder)) {
+      m_run(std::move(runFolder)), m_proc(std::move(procFolder)) {
     const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (fd < 0)
         return;
@@ -310,9 +311,34 @@ std::vector<RasConnection> PppRas::activeConnections() {
                 break;
             }
         }
+        // A link started without a link name (a plain "pon PEER" by hand).
+        if (entry == interface.name) {
+            if (std::string peer = calledPeer(interface.name); !peer.empty())
+                entry = std::move(peer);
+        }
         result.push_back({interface.index, entry});
     }
     return result;
+}
+
+std::string PppRas::calledPeer(const std::string& interfaceName) {
+    // pppd writes the link's own pid file, pppN.pid, whatever its options.
+    const std::string pid = firstLine(m_run / (interfaceName + ".pid"));
+    if (pid.empty() || pid.size() > 9 ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    std::string cmdline;
+    if (!readWholeFile(m_proc / pid / "cmdline", cmdline))
+        return {};
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    for (std::size_t end; (end = cmdline.find('\0', start)) != std::string::npos; start = end + 1)
+        arguments.push_back(cmdline.substr(start, end - start));
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "call" && known(arguments[i + 1]))
+            return arguments[i + 1];
+    }
+    return {};
 }
 
 std::string PppRas::interfaceOf(std::uint32_t handle) {
@@ -615,7 +641,9 @@ RasOutcome PppRas::dial(const std::string& entry) {
         if (connection.entryName == entry)
             return RasOutcome::failed("A(z) \"" + entry + "\" kapcsolat már létrejött.");
     }
-    const ProgramRun run = runProgram({"pon", entry}, m_helperWait);
+    // pppd writes the pid file that names the link after its peer only when given a link
+    // name, and few peers have one: pon hands the words after the peer to pppd.
+    const ProgramRun run = runProgram({"pon", entry, "linkname", entry}, m_helperWait);
     const std::string said = firstOutputLine(run.output);
     switch (run.status) {
     case ProgramRun::Status::NotFound:

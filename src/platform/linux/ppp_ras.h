@@ -11,15 +11,15 @@ namespace vonalor {
 
 // Dial-up on Linux: the pppd peers are the phonebook, serial modems the devices, the ppp
 // network interfaces the active connections (named by the peer whose pid file names the
-// interface), their kernel counters the statistics. pon and poff start and end the links.
-// The peers' user names and phone numbers are in their files, the passwords in the pap and
-// chap secrets beside the peers folder.
+// interface, or else by the peer its pppd was called with), their kernel counters the statistics. pon and
+// poff start and end the links. The peers' user names and phone numbers are in their files, the passwords in
+// the pap and chap secrets beside the peers folder.
 class PppRas final : public Ras {
 public:
     explicit PppRas(std::filesystem::path peersFolder = "/etc/ppp/peers",
                     std::filesystem::path devFolder = "/dev",
                     std::filesystem::path netFolder = "/sys/class/net",
-                    std::filesystem::path runFolder = "/run");
+                    std::filesystem::path runFolder = "/run", std::filesystem::path procFolder = "/proc");
     ~PppRas() override;
     PppRas(const PppRas&) = delete;
     PppRas& operator=(const PppRas&) = delete;
@@ -63,6 +63,9 @@ private:
     std::string interfaceOf(std::uint32_t handle);
     RasStatistics counters(const std::string& interfaceName);
     bool known(const std::string& entry);
+    // The peer a link's pppd was started for ("pppd call PEER"), from its pid file and its
+    // command line; empty when neither tells.
+    std::string calledPeer(const std::string& interfaceName);
     std::filesystem::path peerFile(const std::string& entry) const { return m_peers / entry; }
     RasOutcome writePeerFile(const std::string& entry, const std::string& text);
 
@@ -70,6 +73,7 @@ private:
     std::filesystem::path m_dev;
     std::filesystem::path m_net;
     std::filesystem::path m_run;
+    std::filesystem::path m_proc;
     std::vector<std::pair<std::uint32_t, RasStatistics>> m_baselines;
     int m_netlink = -1;
     int m_helperWait = 10000;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -304,6 +305,11 @@ RasOutcome SimRas::dial(const std::string& name) {
         return RasOutcome::failed("Nincs ilyen kapcsolat: \"" + name + "\"");
     if (findByName(name))
         return RasOutcome::failed("A(z) \"" + name + "\" kapcsolat már létrejött.");
+    m_failedDial = {};
+    if (!m_nextDialFailure.empty()) {
+        m_failedDial = {name, std::exchange(m_nextDialFailure, {})};
+        return {};
+    }
     if (m_windows)
         m_windows->showConnectDialog(name);
     else

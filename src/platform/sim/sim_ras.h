@@ -106,6 +106,11 @@ public:
     void drop(const std::string& name = {});
     void setDisconnecting(const std::string& name = {});
     void setStatusFails(const std::string& name = {});
+    // The next dial is accepted but its link never comes, for this reason (dialFailure).
+    void failNextDial(std::string reason) { m_nextDialFailure = std::move(reason); }
+    std::string dialFailure(const std::string& entry) override {
+        return entry == m_failedDial.first ? m_failedDial.second : std::string();
+    }
 
     // Reads a scenario; false with the line's number, its text and the problem when it cannot
     // be read (a number out of its range among them).
@@ -126,6 +131,8 @@ public:
                                std::vector<RasDevice>* devices);
 
 private:
+    std::string m_nextDialFailure;
+    std::pair<std::string, std::string> m_failedDial; // the entry, the reason
     struct Entry {
         std::string name;
         RasEntryProperties properties;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace vonalor {
 
@@ -52,6 +53,24 @@ ConfigPage::ConfigPage(ProgramCore& core, QWidget* parent) : CorePage(core, "Tab
     datesLayout->addRow(QStringLiteral("Dátum Tol - Ig"), m_billingDay);
     connect(m_billingDay, &QComboBox::activated, this, [this](int index) { m_core.comboTolChange(index); });
     layout->addWidget(dates);
+    auto* autostart = namedGroup(QStringLiteral("Automatikus indítás"), this, "GroupBoxStartUp");
+    auto* autostartLayout = new QVBoxLayout(autostart);
+    m_checkStartUp = named(
+        new QCheckBox(QStringLiteral("A program induljon együtt a rendszerrel"), autostart), "checkStartUp");
+    autostartLayout->addWidget(m_checkStartUp);
+    connect(m_checkStartUp, &QCheckBox::clicked, this, [this](bool checked) {
+        m_core.runEvent([this, checked] { m_core.autostartSetting().checkStartUpClick(checked); });
+    });
+    layout->addWidget(autostart);
+}
+
+void ConfigPage::showEvent(QShowEvent* event) {
+    loadStartUpBox();
+    CorePage::showEvent(event);
+}
+
+void ConfigPage::loadStartUpBox() {
+    m_checkStartUp->setChecked(m_core.autostartSetting().wanted());
 }
 
 QWidget* ConfigPage::buildDiscountGroup() {
@@ -123,6 +142,7 @@ Aspects ConfigPage::watches() const {
 }
 
 void ConfigPage::load(const MainWindowState& state) {
+    loadStartUpBox();
     m_comboKedvKapcs->load(state);
     m_comboKedvOraKapcs->load(state);
 }

@@ -10,7 +10,7 @@ class QSpinBox;
 
 namespace vonalor {
 
-// "Konfiguráció": the discounts and the billing day.
+// "Konfiguráció": the discounts, the billing day and the autostart box.
 class ConfigPage final : public CorePage {
     Q_DISABLE_COPY_MOVE(ConfigPage)
 
@@ -21,8 +21,12 @@ public:
     void load(const MainWindowState& state) override;
     void render(const MainWindowState& state, Aspects aspects) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildDiscountGroup();
+    void loadStartUpBox();
 
     QCheckBox* m_checkKedv = nullptr;
     QCheckBox* m_checkJelezOra = nullptr;
@@ -33,6 +37,7 @@ private:
     QLineEdit* m_edKedv = nullptr;
     QSpinBox* m_spinEdit1 = nullptr;
     QComboBox* m_billingDay = nullptr;
+    QCheckBox* m_checkStartUp = nullptr;
 };
 
 } // namespace vonalor
