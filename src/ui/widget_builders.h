@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/qt_text.h"
+#include "ui/typing_refused.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -35,7 +36,8 @@ inline QGroupBox* namedGroup(const QString& title, QWidget* parent, const char* 
 
 inline QComboBox* pickOnlyCombo(QWidget* parent, const char* name) {
     auto* combo = named(new QComboBox(parent), name);
-    combo->setEditable(false); // an entry can only be picked, typed keys are discarded
+    combo->setEditable(false);
+    refuseTyping(combo); // an entry can only be picked
     return combo;
 }
 

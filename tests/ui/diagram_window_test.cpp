@@ -16,9 +16,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -113,6 +117,9 @@ private slots:
         auto* show = page->findChild<QPushButton*>(QStringLiteral("BitBtn20"));
         QVERIFY(!show->isEnabled());
         pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), quantity);
+        // A quantity alone is not enough: the connection is chosen too.
+        QVERIFY(!show->isEnabled());
+        pick(page->findChild<QComboBox*>(QStringLiteral("ComboKapcsDia")), 0);
         QVERIFY(show->isEnabled());
 
         QList<qreal> shown;
@@ -169,6 +176,7 @@ private slots:
         m_world->store().WriteSetting("DiaVegDatum", "2004.10.26.");
         auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
         pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), 0);
+        pick(page->findChild<QComboBox*>(QStringLiteral("ComboKapcsDia")), 0);
         QString skipped;
         int bars = -1;
         WhenDiagramShown whenShown([&](TfrmDiagram* diagram) {
@@ -178,6 +186,69 @@ private slots:
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("BitBtn20")), Qt::LeftButton);
         QCOMPARE(bars, 2);
         QCOMPARE(skipped, QStringLiteral("1 hibás sor kimaradt (2. sor)"));
+    }
+
+    // The lines stand one a day: an unreadable line between the 25th and the 27th is the 26th,
+    // told once as damaged and not again as a day the file lacks.
+    void aDamagedLineIsToldOnce_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("between") << QStringLiteral(
+                                        "2004.10.25.-[1](1){1}\r\nszemet\r\n2004.10.27.-[2](1){1}\r\n")
+                                 << QStringLiteral("2004.10.27.")
+                                 << QStringLiteral("1 hibás sor kimaradt (2. sor)");
+        QTest::newRow("first") << QStringLiteral("2004.10.2x\r\n2004.10.26.-[2](1){1}\r\n")
+                               << QStringLiteral("2004.10.26.")
+                               << QStringLiteral("1 hibás sor kimaradt (1. sor)");
+        QTest::newRow("and a day beyond the file")
+            << QStringLiteral("2004.10.25.-[1](1){1}\r\n-\r\n") << QStringLiteral("2004.10.27.")
+            << QStringLiteral("1 hibás sor kimaradt (2. sor); az időszak 1 napja nincs a fájlban");
+    }
+    void aDamagedLineIsToldOnce() {
+        QFETCH(QString, file);
+        QFETCH(QString, last);
+        QFETCH(QString, told);
+        writeFile("OtthonDiagram.ini", file.toStdString());
+        auto window = makeWindow();
+        m_world->store().WriteSetting("DiaKezdoDatum", "2004.10.25.");
+        m_world->store().WriteSetting("DiaVegDatum", last.toStdString());
+        auto* page = dynamic_cast<DiagramPage*>(window->findChild<QWidget*>(QStringLiteral("TabSheet10")));
+        pick(page->findChild<QComboBox*>(QStringLiteral("cmbDiaAdat")), 0);
+        pick(page->findChild<QComboBox*>(QStringLiteral("ComboKapcsDia")), 0);
+        QString skipped;
+        WhenDiagramShown whenShown([&](TfrmDiagram* diagram) {
+            skipped = diagram->findChild<QLabel*>(QStringLiteral("lbKimaradt"))->text();
+        });
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("BitBtn20")), Qt::LeftButton);
+        QCOMPARE(skipped, told);
+    }
+
+    // "Fényképként mentés" stands in the top left corner at its own size, whether or not the
+    // window has something to report beside it.
+    void theSaveButtonStandsInTheTopLeftCorner_data() {
+        QTest::addColumn<QString>("skipped");
+        QTest::newRow("nothing to report") << QString();
+        QTest::newRow("a line skipped") << QStringLiteral("1 hibás sor kimaradt (2. sor)");
+    }
+    void theSaveButtonStandsInTheTopLeftCorner() {
+        QFETCH(QString, skipped);
+        DiagramData data;
+        data.bars = {{{2004, 10, 25}, 1, "1 Ft"}};
+        TfrmDiagram diagram;
+        diagram.showData("Vonalor Diagramm Otthon", "cím", data, {false, false, true}, skipped.toStdString(),
+                         QStringLiteral("Otthon"));
+        diagram.resize(900, 600);
+        diagram.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&diagram));
+        auto* save = diagram.findChild<QPushButton*>(QStringLiteral("btnMentes"));
+        QCOMPARE(save->text(), QStringLiteral("Fényképként mentés"));
+        QCOMPARE(save->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(save->width(), save->sizeHint().width());
+        auto* label = diagram.findChild<QLabel*>(QStringLiteral("lbKimaradt"));
+        QCOMPARE(label->isVisible(), !skipped.isEmpty());
+        if (label->isVisible())
+            QVERIFY(label->x() >= save->geometry().right());
     }
 
     void savingWritesADecodablePictureOfTheChartsSize() {
@@ -207,6 +278,33 @@ private slots:
                     blue = picture.pixelColor(x, y) == QColor::fromRgb(DiagramBarRgb);
             QVERIFY(blue);
         }
+    }
+
+    // The connection is up: the values go in, the program keeps running and says why, naming
+    // the connection, and starts afresh only when the user restarts it.
+    void anImportWhileConnectedKeepsTheProgramRunning() {
+        auto window = makeWindow();
+        auto* page = dynamic_cast<Special2Page*>(window->findChild<QWidget*>(QStringLiteral("TabSheet14")));
+        window->show();
+        m_world->ras().connect("Otthon", 1);
+        m_world->time().advance(3'000);
+        QCOMPARE(m_core->state().session.lbKapcsAllap, std::string("Csatlakoztatva"));
+        writeFile("jo.vlr", "KiseroAblak|7\r\n");
+        const std::size_t dialogsBefore = m_world->dialogs().shown().size();
+        QCOMPARE(page->importFrom(m_world->filePath(QStringLiteral("jo.vlr"))),
+                 Special2Page::Imported::KeepRunning);
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("Ujraindit"), std::string("1"));
+        QCOMPARE(m_world->dialogs().shown().size(), dialogsBefore + 1);
+        QCOMPARE(m_world->dialogs().shown().back().text,
+                 std::string("Otthon kapcsolat aktív, ezért nem történt meg a program újrainditása!\n"
+                             "A kapcsolat bontása után zárja be majd indítsa el a programot a változások "
+                             "életbe lépéséhez!"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(QString::fromStdString(m_world->log().entries().back().subItems.front()),
+                 QStringLiteral("Adatok importálva!"));
+        m_world->ras().drop("Otthon");
+        m_world->time().advance(2'000);
     }
 
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
