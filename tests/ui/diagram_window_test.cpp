@@ -307,6 +307,106 @@ private slots:
         m_world->time().advance(2'000);
     }
 
+    void special2ShowsItsGroupsAndStoresWhatIsChosen() {
+        m_world->store().WriteSetting("FoablaknalAktFul", "2");
+        m_world->store().WriteSetting("BeallitasnalAktFul", "7");
+        m_world->store().WriteSetting("AutBong", "1");
+        m_world->store().WriteSetting("AutoCookie", "0");
+        auto window = makeWindow();
+        auto* page = window->findChild<QWidget*>(QStringLiteral("TabSheet14"));
+        QStringList titles;
+        for (const QGroupBox* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            titles << group->title();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Automatikus böngésző indítás"),
+                                      QStringLiteral("Program minimalizálása"),
+                                      QStringLiteral("Cookiek automatikus   törlése"),
+                                      QStringLiteral("Megjelenés tulajdonságai"),
+                                      QStringLiteral("Beállítások exportálása és importálása")}));
+        auto* browser = page->findChild<QCheckBox*>(QStringLiteral("checkAutBong"));
+        auto* cookie = page->findChild<QCheckBox*>(QStringLiteral("checkCookie"));
+        auto* mainTab = page->findChild<QComboBox*>(QStringLiteral("ComboFoAktFul"));
+        auto* settingsTab = page->findChild<QComboBox*>(QStringLiteral("ComboBeallAktFul"));
+        QCOMPARE(browser->text(),
+                 QStringLiteral("Ha létrejön a kapcsolat nyíljon meg az alapértelmezett böngésző"));
+        QCOMPARE(cookie->text(),
+                 QStringLiteral("Kapcsolat bontásakor internetes temp mappa automatikus üritése"));
+        auto* looks = qobject_cast<QFormLayout*>(mainTab->parentWidget()->layout());
+        QVERIFY(looks);
+        QCOMPARE(qobject_cast<QLabel*>(looks->labelForField(mainTab))->text(),
+                 QStringLiteral("Főablak megjelenitésekor aktív fül legyen: "));
+        QCOMPARE(qobject_cast<QLabel*>(looks->labelForField(settingsTab))->text(),
+                 QStringLiteral("Beállítások fül kiválasztásakor aktív legyen:"));
+        QCOMPARE(mainTab->count(), 8);
+        QCOMPARE(settingsTab->itemText(5), QStringLiteral("Speciális II"));
+        QCOMPARE(settingsTab->itemText(7), QStringLiteral("Biztonság"));
+
+        window->show();
+        window->mainTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(5);
+        QVERIFY(browser->isChecked());
+        QVERIFY(!cookie->isChecked());
+        QCOMPARE(mainTab->currentText(), QStringLiteral("Költségek"));
+        QCOMPARE(settingsTab->currentText(), QStringLiteral("Biztonság"));
+
+        QTest::mouseClick(browser, Qt::LeftButton);
+        QTest::mouseClick(cookie, Qt::LeftButton);
+        QCOMPARE(m_world->store().ReadSettingQuiet("AutBong"), std::string("0"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("AutoCookie"), std::string("1"));
+        pick(mainTab, 6);
+        QCOMPARE(m_world->store().ReadSettingQuiet("FoablaknalAktFul"), std::string("6"));
+        settingsTab->setCurrentIndex(5);
+        emit settingsTab->activated(5);
+        QCOMPARE(m_world->store().ReadSettingQuiet("BeallitasnalAktFul"), std::string("5"));
+
+        // What is stored elsewhere (an import, the command line) shows at the next showing.
+        m_world->store().WriteSetting("AutBong", "1");
+        m_world->store().WriteSetting("FoablaknalAktFul", "x");
+        window->settingsTabs()->setCurrentIndex(6);
+        window->settingsTabs()->setCurrentIndex(5);
+        QVERIFY(browser->isChecked());
+        QCOMPARE(mainTab->currentIndex(), -1);
+        // The window opens on the stored tabs: "Speciális II" names "Speciális 2".
+        m_world->store().WriteSetting("FoablaknalAktFul", "5");
+        m_core->runEvent([&] { m_core->FormShow(); });
+        QCOMPARE(window->mainTabs()->currentIndex(), 5);
+        QCOMPARE(window->settingsTabs()->currentIndex(), 5);
+    }
+
+    void specialShowsItsGroupsAndStoresTheCompanionsFigures() {
+        m_world->store().WriteSetting("KiseroJelOssz", "2");
+        auto window = makeWindow();
+        auto* page = window->findChild<QWidget*>(QStringLiteral("TabSheet13"));
+        QStringList titles;
+        for (const QGroupBox* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            titles << group->title();
+        QVERIFY(titles.contains(QStringLiteral("Kisérőablakban megjelenitendő adat")));
+        QVERIFY(titles.contains(QStringLiteral("Helyettesítés")));
+        auto* current = page->findChild<QRadioButton*>(QStringLiteral("rdbtnJelen"));
+        auto* totals = page->findChild<QRadioButton*>(QStringLiteral("rdbtnOssz"));
+        QCOMPARE(qobject_cast<QGroupBox*>(current->parentWidget())->title(),
+                 QStringLiteral("Kisérőablakban megjelenitendő adat"));
+        QCOMPARE(qobject_cast<QGroupBox*>(
+                     page->findChild<QCheckBox*>(QStringLiteral("CheckHelyetesit"))->parentWidget())
+                     ->title(),
+                 QStringLiteral("Helyettesítés"));
+        window->show();
+        window->mainTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(4);
+        QVERIFY(totals->isChecked());
+        QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(5, current->height() / 2));
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroJelOssz"), std::string("1"));
+        QVERIFY(current->isChecked());
+        // Stored elsewhere, shown at the next showing; a value of neither kind changes nothing.
+        m_world->store().WriteSetting("KiseroJelOssz", "2");
+        window->settingsTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(4);
+        QVERIFY(totals->isChecked());
+        m_world->store().WriteSetting("KiseroJelOssz", "7");
+        window->settingsTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(4);
+        QVERIFY(totals->isChecked());
+    }
+
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
         auto window = makeWindow();
         auto* page = dynamic_cast<Special2Page*>(window->findChild<QWidget*>(QStringLiteral("TabSheet14")));

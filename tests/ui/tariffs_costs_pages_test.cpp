@@ -223,9 +223,10 @@ private slots:
         m_world->store().WriteSetting("MatavFele", "1");
         m_world->store().WriteSetting("JelezzenOrat", "1");
         makeWindow();
-        for (const char* name : {"comboKapcsolatok", "comboKapcsKolt", "ComboKapcsDia", "cmbDiaAdat",
-                                 "comboKedvKapcs", "ComboKedvOraKapcs", "combGyBKapcsBetu",
-                                 "combGyBKapcsList", "combGyBLapCim", "cmbKapcsHangol", "ComboAlapKapcs"}) {
+        for (const char* name :
+             {"comboKapcsolatok", "comboKapcsKolt", "ComboKapcsDia", "cmbDiaAdat", "comboKedvKapcs",
+              "ComboKedvOraKapcs", "combGyBKapcsBetu", "combGyBKapcsList", "combGyBLapCim", "ComboFoAktFul",
+              "ComboBeallAktFul", "cmbKapcsHangol", "ComboAlapKapcs"}) {
             auto* box = child<QComboBox>(name);
             QVERIFY2(box->isEnabled(), name);
             const int before = box->currentIndex();

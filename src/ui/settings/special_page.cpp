@@ -3,6 +3,7 @@
 #include "ui/widget_builders.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -10,25 +11,34 @@ namespace vonalor {
 
 SpecialPage::SpecialPage(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSheet13", parent) {
     auto* layout = new QVBoxLayout(this);
-    m_current = named(new QRadioButton(QStringLiteral("Jelenlegi adatokat "), this), "rdbtnJelen");
-    m_totals = named(new QRadioButton(QStringLiteral("Összesített adatokat"), this), "rdbtnOssz");
-    layout->addWidget(m_current);
-    layout->addWidget(m_totals);
+    auto* shown = namedGroup(QStringLiteral("Kisérőablakban megjelenitendő adat"), this, "RadioGroup2");
+    auto* shownLayout = new QVBoxLayout(shown);
+    m_current = named(new QRadioButton(QStringLiteral("Jelenlegi adatokat "), shown), "rdbtnJelen");
+    m_totals = named(new QRadioButton(QStringLiteral("Összesített adatokat"), shown), "rdbtnOssz");
+    shownLayout->addWidget(m_current);
+    shownLayout->addWidget(m_totals);
+    layout->addWidget(shown);
 
-    m_replaceNotice = named(new QCheckBox(QStringLiteral("Helyettesítse a rendszer kapcsolat ablakát"), this),
-                            "CheckHelyetesit");
-    auto* whatIsIt = namedLabel(this, "Label64");
+    auto* replace = namedGroup(QStringLiteral("Helyettesítés"), this, "GroupBox23");
+    m_replaceNotice =
+        named(new QCheckBox(QStringLiteral("Helyettesítse a rendszer kapcsolat ablakát"), replace),
+              "CheckHelyetesit");
+    auto* whatIsIt = namedLabel(replace, "Label64");
     whatIsIt->setText(QStringLiteral("<a href=\"#\">Mi ez ?</a>"));
     whatIsIt->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    auto* row = new QHBoxLayout;
+    auto* row = new QHBoxLayout(replace);
     row->addWidget(m_replaceNotice);
     row->addWidget(whatIsIt);
     row->addStretch(1);
-    layout->addLayout(row);
+    layout->addWidget(replace);
     layout->addStretch(1);
     connect(m_replaceNotice, &QCheckBox::clicked, this, [this](bool checked) {
         m_core.runEvent([this, checked] { m_core.phonebookEditor().CheckHelyetesitClick(checked); });
     });
+    connect(m_current, &QRadioButton::clicked, this,
+            [this] { m_core.runEvent([this] { m_core.companionFiguresChosen(false); }); });
+    connect(m_totals, &QRadioButton::clicked, this,
+            [this] { m_core.runEvent([this] { m_core.companionFiguresChosen(true); }); });
     connect(whatIsIt, &QLabel::linkActivated, this,
             [this] { m_core.runEvent([this] { m_core.phonebookEditor().Label64Click(); }); });
 }
