@@ -1,6 +1,7 @@
 // The diagram page and its chart window, and the settings export group, on the offscreen
 // platform over a program core on virtual time.
 
+#include "browser/browser_settings.h"
 #include "core/program_core.h"
 #include "ui/diagram_window.h"
 #include "ui/main_window.h"
@@ -381,6 +382,7 @@ private slots:
             titles << group->title();
         QVERIFY(titles.contains(QStringLiteral("Kisérőablakban megjelenitendő adat")));
         QVERIFY(titles.contains(QStringLiteral("Helyettesítés")));
+        QVERIFY(titles.contains(QStringLiteral("Internet Explorer ablak tulajdonságai")));
         auto* current = page->findChild<QRadioButton*>(QStringLiteral("rdbtnJelen"));
         auto* totals = page->findChild<QRadioButton*>(QStringLiteral("rdbtnOssz"));
         QCOMPARE(qobject_cast<QGroupBox*>(current->parentWidget())->title(),
@@ -405,6 +407,23 @@ private slots:
         window->settingsTabs()->setCurrentIndex(5);
         window->settingsTabs()->setCurrentIndex(4);
         QVERIFY(totals->isChecked());
+
+        // How new browser windows open: the program's flag and the browser's own value.
+        auto* maximised = page->findChild<QCheckBox*>(QStringLiteral("checkTeljes"));
+        auto* fullScreen = page->findChild<QCheckBox*>(QStringLiteral("checkFullScreen"));
+        QCOMPARE(fullScreen->text(),
+                 QStringLiteral("Új Internet Explorer ablak teljes képernyős módban nyíljon meg."));
+        QVERIFY(!maximised->isChecked());
+        QVERIFY(!fullScreen->isChecked());
+        QTest::mouseClick(maximised, Qt::LeftButton, {}, QPoint(5, maximised->height() / 2));
+        QTest::mouseClick(fullScreen, Qt::LeftButton, {}, QPoint(5, fullScreen->height() / 2));
+        QCOMPARE(m_world->store().ReadSettingQuiet("UjIETeljes"), std::string("1"));
+        QCOMPARE(ReadFullScreen(m_world->registry()), std::string("yes"));
+        WriteFullScreen(m_world->registry(), "no");
+        window->settingsTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(4);
+        QVERIFY(maximised->isChecked());
+        QVERIFY(!fullScreen->isChecked());
     }
 
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {
