@@ -41,6 +41,15 @@ inline QComboBox* pickOnlyCombo(QWidget* parent, const char* name) {
     return combo;
 }
 
+// Narrow margins for a page whose groups hold long captions, so they fit the window's width.
+inline void tightenGroups(QWidget* page) {
+    page->layout()->setContentsMargins(2, 2, 2, 2);
+    for (QGroupBox* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (group->layout())
+            group->layout()->setContentsMargins(4, 2, 4, 2);
+    }
+}
+
 // A page whose children stand one under the other.
 inline QWidget* stackedPage(const char* name, QWidget* parent = nullptr) {
     auto* page = named(new QWidget(parent), name);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -424,6 +425,39 @@ private slots:
         window->settingsTabs()->setCurrentIndex(4);
         QVERIFY(maximised->isChecked());
         QVERIFY(!fullScreen->isChecked());
+    }
+
+    // The companion window's colours and opacity: shown as stored, stored as changed.
+    void specialShowsAndStoresTheCompanionsLooks() {
+        m_world->store().WriteSetting("SzinHatter", "$00336699"); // a colour without a name
+        m_world->store().WriteSetting("SzinSzoveg", "clLime");
+        m_world->store().WriteSetting("Atlatszosag", "90");
+        auto window = makeWindow();
+        auto* page = window->findChild<QWidget*>(QStringLiteral("TabSheet13"));
+        auto* background = page->findChild<QComboBox*>(QStringLiteral("comboSzinHatter"));
+        auto* text = page->findChild<QComboBox*>(QStringLiteral("comboSzinSzoveg"));
+        auto* opacity = page->findChild<QSlider*>(QStringLiteral("TrackBar1"));
+        QCOMPARE(qobject_cast<QGroupBox*>(opacity->parentWidget())->title(),
+                 QStringLiteral("Kisérőablak tulajdonságai"));
+        window->show();
+        window->mainTabs()->setCurrentIndex(5);
+        window->settingsTabs()->setCurrentIndex(4);
+        QCOMPARE(background->currentText(), QStringLiteral("$00336699"));
+        QCOMPARE(text->currentText(), QStringLiteral("Lime"));
+        QCOMPARE(opacity->value(), 10);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label63"))->text(),
+                 QStringLiteral("Átlátszóság (10%) :"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("Atlatszosag"), std::string("90"));
+
+        // The unnamed colour stands after the named ones: the arrows go up to Navy.
+        while (background->currentText() != QStringLiteral("Navy"))
+            QTest::keyClick(background, Qt::Key_Up);
+        QCOMPARE(m_world->store().ReadSettingQuiet("SzinHatter"), std::string("clNavy"));
+        QTest::keyClick(opacity, Qt::Key_Up);
+        QCOMPARE(opacity->value(), 11);
+        QCOMPARE(m_world->store().ReadSettingQuiet("Atlatszosag"), std::string("89"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label63"))->text(),
+                 QStringLiteral("Átlátszóság (11%) :"));
     }
 
     void importBoxesStoreTheirStatesAndABrokenFileWritesNothing() {

@@ -47,6 +47,7 @@ Special2Page::Special2Page(ProgramCore& core, QWidget* parent) : CorePage(core, 
     layout->addWidget(buildLooksGroup());
     layout->addWidget(buildTransferGroup());
     layout->addStretch(1);
+    tightenGroups(this);
 }
 
 void Special2Page::load(const MainWindowState&) {

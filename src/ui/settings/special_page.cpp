@@ -1,18 +1,26 @@
 #include "ui/settings/special_page.h"
 
 #include "browser/browser_settings.h"
+#include "settings/colour.h"
 #include "settings/settings_store.h"
+#include "ui/qt_text.h"
 #include "ui/widget_builders.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QSlider>
 
 namespace vonalor {
 
 SpecialPage::SpecialPage(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSheet13", parent) {
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildCompanionLooksGroup());
     auto* shown = namedGroup(QStringLiteral("Kisérőablakban megjelenitendő adat"), this, "RadioGroup2");
     auto* shownLayout = new QVBoxLayout(shown);
     m_current = named(new QRadioButton(QStringLiteral("Jelenlegi adatokat "), shown), "rdbtnJelen");
@@ -35,6 +43,7 @@ SpecialPage::SpecialPage(ProgramCore& core, QWidget* parent) : CorePage(core, "T
     row->addStretch(1);
     layout->addWidget(replace);
     layout->addStretch(1);
+    tightenGroups(this);
     connect(m_replaceNotice, &QCheckBox::clicked, this, [this](bool checked) {
         m_core.runEvent([this, checked] { m_core.phonebookEditor().CheckHelyetesitClick(checked); });
     });
@@ -44,6 +53,48 @@ SpecialPage::SpecialPage(ProgramCore& core, QWidget* parent) : CorePage(core, "T
             [this] { m_core.runEvent([this] { m_core.companionFiguresChosen(true); }); });
     connect(whatIsIt, &QLabel::linkActivated, this,
             [this] { m_core.runEvent([this] { m_core.phonebookEditor().Label64Click(); }); });
+}
+
+QComboBox* SpecialPage::colourList(QWidget* parent, const char* name, const char* setting) {
+    QComboBox* list = pickOnlyCombo(parent, name);
+    for (const std::uint32_t colour : namedColourValues()) {
+        QPixmap swatch(16, 12);
+        // Stored as 0x00BBGGRR.
+        swatch.fill(QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                           static_cast<int>((colour >> 16) & 0xFF)));
+        list->addItem(QIcon(swatch), qs(colourToText(colour).substr(2)), QVariant::fromValue(colour));
+    }
+    connect(list, &QComboBox::activated, this, [this, list, setting](int index) {
+        const auto colour = list->itemData(index).value<std::uint32_t>();
+        m_core.runEvent(
+            [this, setting, colour] { m_core.ports().store.WriteSetting(setting, colourToText(colour)); });
+    });
+    return list;
+}
+
+void SpecialPage::showOpacity(int position) {
+    m_opacityCaption->setText(QStringLiteral("Átlátszóság (%1%) :").arg(position));
+}
+
+QWidget* SpecialPage::buildCompanionLooksGroup() {
+    auto* group = namedGroup(QStringLiteral("Kisérőablak tulajdonságai"), this, "GroupBox18");
+    auto* form = new QFormLayout(group);
+    m_background = colourList(group, "comboSzinHatter", "SzinHatter");
+    m_text = colourList(group, "comboSzinSzoveg", "SzinSzoveg");
+    form->addRow(QStringLiteral("Háttérszín :"), m_background);
+    form->addRow(QStringLiteral("Szövegszín :"), m_text);
+    m_opacity = named(new QSlider(Qt::Horizontal, group), "TrackBar1");
+    m_opacity->setRange(1, 100);
+    m_opacityCaption = namedLabel(group, "Label63");
+    form->addRow(m_opacityCaption, m_opacity);
+    // Every move is stored at once; the page's own loading is not a move.
+    connect(m_opacity, &QSlider::valueChanged, this, [this](int position) {
+        showOpacity(position);
+        m_core.runEvent([this, position] {
+            m_core.ports().store.WriteSetting("Atlatszosag", std::to_string(100 - position));
+        });
+    });
+    return group;
 }
 
 QWidget* SpecialPage::buildBrowserGroup() {
@@ -72,12 +123,30 @@ QWidget* SpecialPage::buildBrowserGroup() {
 
 void SpecialPage::showEvent(QShowEvent* event) {
     // Each showing reads them again: the browser or an import may have changed them.
-    loadBrowserBoxes();
+    loadShownValues();
     CorePage::showEvent(event);
 }
 
-void SpecialPage::loadBrowserBoxes() {
+void SpecialPage::loadShownValues() {
     SettingsStore& store = m_core.ports().store;
+    // A colour without a name of its own is listed after the named ones.
+    for (auto [list, setting] : {std::pair{m_background, "SzinHatter"}, std::pair{m_text, "SzinSzoveg"}}) {
+        if (const auto colour = textToColour(store.ReadSettingQuiet(setting))) {
+            int index = list->findData(QVariant::fromValue(*colour));
+            if (index < 0) {
+                list->addItem(qs(colourToText(*colour)), QVariant::fromValue(*colour));
+                index = list->count() - 1;
+            }
+            list->setCurrentIndex(index);
+        }
+    }
+    bool number = false;
+    const int opacity = QString::fromStdString(store.ReadSettingQuiet("Atlatszosag")).toInt(&number);
+    if (number) {
+        const QSignalBlocker block(m_opacity);
+        m_opacity->setValue(100 - opacity);
+    }
+    showOpacity(m_opacity->value());
     m_maximised->setChecked(store.ReadSettingQuiet("UjIETeljes") == "1");
     m_fullScreen->setChecked(ReadFullScreen(store.registry()) == "yes");
 }
