@@ -255,23 +255,26 @@ private slots:
     void theHourSpinnerAndTheDiagramDatesTakeNoTypedKeys() {
         m_world->store().WriteSetting("JelezzenOrat", "1");
         makeWindow();
+        for (const char* name : {"DateTimePicker4", "DateTimePicker3"}) {
+            auto* field = child<QDateEdit>(name);
+            const QDate shown = field->date();
+            field->setFocus();
+            field->setSelectedSection(QDateTimeEdit::YearSection); // typing would replace the year
+            QTest::keyClicks(field, QStringLiteral("1999"));
+            QTest::keyClick(field, Qt::Key_Delete);
+            QCOMPARE(field->date(), shown);
+        }
         choose("ComboKedvOraKapcs", QStringLiteral("Otthon"));
         auto* hours = child<QSpinBox>("SpinEdit1");
         const int before = hours->value();
         hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier); // all selected: typing would replace it
         QTest::keyClicks(hours, QStringLiteral("57a"));
         QTest::keyClick(hours, Qt::Key_Backspace);
         QCOMPARE(hours->value(), before);
         QTest::keyClick(hours, Qt::Key_Up);
         QCOMPARE(hours->value(), before + 1);
         QCOMPARE(stored("OtthonKedvOraErteke"), std::to_string(before + 1));
-        for (const char* name : {"DateTimePicker4", "DateTimePicker3"}) {
-            auto* field = child<QDateEdit>(name);
-            const QDate shown = field->date();
-            QTest::keyClicks(field, QStringLiteral("1999"));
-            QTest::keyClick(field, Qt::Key_Delete);
-            QCOMPARE(field->date(), shown);
-        }
     }
 
     // Settings of connections cannot change under a running session: the tariffs and the
