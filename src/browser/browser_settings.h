@@ -17,6 +17,9 @@ inline constexpr const char* BrowserMainKey = "Software\\Microsoft\\Internet Exp
 // The browser's start page; empty when it cannot be read.
 std::string ReadStartPage(Registry& registry);
 void WriteStartPage(Registry& registry, const std::string& address);
+// Whether new browser windows open full screen: "yes" or "no" as the browser keeps it.
+std::string ReadFullScreen(Registry& registry);
+void WriteFullScreen(Registry& registry, const std::string& value);
 
 // Deletes every entry of the browser's cache, letting pending events run before each one.
 void ClearUrlCache(Browser& browser, const std::function<void()>& processEvents);

@@ -12,10 +12,18 @@ CompanionFigures::CompanionFigures(const CorePorts& ports, CoreContext& core, Co
 
 void CompanionFigures::load() {
     const std::string figures = m_ports.store.ReadSetting(setting::KiseroJelOssz);
-    if (figures == "1")
-        m_state.rdbtnJelenChecked = true;
-    else if (figures == "2")
-        m_state.rdbtnOsszChecked = true;
+    if (figures == "1" || figures == "2") {
+        m_state.rdbtnJelenChecked = figures == "1";
+        m_state.rdbtnOsszChecked = figures == "2";
+        m_core.changed(static_cast<Aspects>(Aspect::Companion));
+    }
+}
+
+void CompanionFigures::figuresChosen(bool totals) {
+    m_ports.store.WriteSetting(setting::KiseroJelOssz, totals ? "2" : "1");
+    m_state.rdbtnJelenChecked = !totals;
+    m_state.rdbtnOsszChecked = totals;
+    m_core.changed(static_cast<Aspects>(Aspect::Companion));
 }
 
 int CompanionFigures::placement(const char* name, int fallback) {

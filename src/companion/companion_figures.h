@@ -15,8 +15,11 @@ class CompanionFigures {
 public:
     CompanionFigures(const CorePorts& ports, CoreContext& core, CompanionState& state);
 
-    // Which figures it shows, as stored (KiseroJelOssz): the session's or the totals.
+    // Which figures it shows, as stored (KiseroJelOssz): the session's or the totals. Another
+    // value changes neither choice.
     void load();
+    // "Jelenlegi adatokat " (false) or "Összesített adatokat" (true) clicked: stored at once.
+    void figuresChosen(bool totals);
     void sessionAppeared(const std::string& name) { m_state.name = name; }
     // At the connected edge: shown at its stored place when it is on; true when shown.
     bool sessionConnected();

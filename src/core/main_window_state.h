@@ -117,7 +117,7 @@ struct PeriodTotalsState {
 // shown while no session writes its running figures (then `figuresShown` is false).
 struct CostsViewState {
     std::string chooserText; // the connection chosen in comboKapcsKolt
-    std::string caption = "Nincs kapcsolat kiválasztva ";
+    std::string caption = "Nincs kapcsolat kiválasztva";
     ByteUnit byteUnit = ByteUnit::Mbyte;
     bool figuresShown = false;
     std::string lbOsszKoltseg = "0";

@@ -416,6 +416,8 @@ void ProgramCore::settingsTabChosen(SettingsTab tab) {
     m_state.window.settingsTab = tab;
     if (tab == SettingsTab::Config)
         loadDiscountGroup();
+    if (tab == SettingsTab::Special)
+        m_companion.load();
     if (tab == SettingsTab::Special || tab == SettingsTab::Maintenance) {
         m_phonebookEditor.load();
         changed(static_cast<Aspects>(Aspect::Phonebook));

@@ -89,6 +89,8 @@ public:
     bool trayMenuOffered() { return m_tray.menuOffered(); }
     void trayMenuAllapot() { bringWindowBack(); }
     void OpenControlPanelApplet(const std::string& applet);
+    // What the companion window shows: the session's figures or the period's totals.
+    void companionFiguresChosen(bool totals) { m_companion.figuresChosen(totals); }
     // The billing day chosen in comboTol (item 0 is day 1).
     void comboTolChange(int itemIndex);
 

@@ -31,7 +31,9 @@ int untilNextMidnightMs(const DateTime& now) {
 } // namespace
 
 void ProgramCore::TimerStatusTimer() {
-    m_totals.refreshPeriodHeader();
+    // Rendered only when it changed: the tick comes a hundred times a second.
+    if (m_totals.refreshPeriodHeader())
+        changed(Aspect::Totals);
     m_watch.TimerStatusTimer();
 }
 

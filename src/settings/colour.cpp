@@ -65,4 +65,11 @@ std::optional<std::uint32_t> textToColour(std::string_view text) {
     return parseDigits(text, 10);
 }
 
+std::vector<std::uint32_t> namedColourValues() {
+    std::vector<std::uint32_t> values;
+    for (const auto& named : namedColours)
+        values.push_back(named.value);
+    return values;
+}
+
 } // namespace vonalor

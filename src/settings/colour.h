@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vonalor {
 
@@ -12,5 +13,7 @@ namespace vonalor {
 std::string colourToText(std::uint32_t colour);
 // Accepts the names, "$" hex and decimal; nullopt for anything else.
 std::optional<std::uint32_t> textToColour(std::string_view text);
+// The colours that have a name, in the order a colour list offers them.
+std::vector<std::uint32_t> namedColourValues();
 
 } // namespace vonalor

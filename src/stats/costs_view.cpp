@@ -28,21 +28,25 @@ bool CostsView::connectionUp() const {
 void CostsView::comboKapcsKoltChange(const std::string& connection) {
     m_core.changed(static_cast<Aspects>(Aspect::Totals));
     m_state.chooserText = connection;
-    if (connection.empty()) {
-        m_state.caption = "Nincs kapcsolat kiválasztva";
-        return;
-    }
-    m_state.caption = connection + " költségei ";
     m_state.figuresShown = !connectionUp();
     SettingsStore& store = m_ports.store;
-    m_state.lbOsszOra = store.ReadSetting(connection + "OsszOra");
-    m_state.lbOsszPerc = store.ReadSetting(connection + "OsszPerc");
-    m_state.lbOsszMPerc = store.ReadSetting(connection + "OsszMPerc");
-    m_state.lbOsszKoltseg = store.ReadSetting(connection + "OsszKoltseg");
-    m_state.lbOsszKuldBajt =
-        GroupThousands(ByteUnitValue(store.ReadSetting(connection + "KuldottBajt"), m_state.byteUnit));
-    m_state.lbOsszFogadBajt =
-        GroupThousands(ByteUnitValue(store.ReadSetting(connection + "FogadottBajt"), m_state.byteUnit));
+    if (connection.empty()) {
+        // No record to read: the figures stand at nothing, the bill is still that of all.
+        m_state.caption = "Nincs kapcsolat kiválasztva";
+        m_state.lbOsszOra = m_state.lbOsszPerc = m_state.lbOsszMPerc = "00";
+        m_state.lbOsszKoltseg = "0";
+        m_state.lbOsszKuldBajt = m_state.lbOsszFogadBajt = "0";
+    } else {
+        m_state.caption = connection + " költségei ";
+        m_state.lbOsszOra = store.ReadSetting(connection + "OsszOra");
+        m_state.lbOsszPerc = store.ReadSetting(connection + "OsszPerc");
+        m_state.lbOsszMPerc = store.ReadSetting(connection + "OsszMPerc");
+        m_state.lbOsszKoltseg = store.ReadSetting(connection + "OsszKoltseg");
+        m_state.lbOsszKuldBajt =
+            GroupThousands(ByteUnitValue(store.ReadSetting(connection + "KuldottBajt"), m_state.byteUnit));
+        m_state.lbOsszFogadBajt =
+            GroupThousands(ByteUnitValue(store.ReadSetting(connection + "FogadottBajt"), m_state.byteUnit));
+    }
     long double bill = 0;
     for (const std::string& entry : m_phonebook.entries)
         bill += store.readFloat(entry + "OsszKoltseg");
@@ -53,7 +57,7 @@ void CostsView::rdbMbClick(ByteUnit unit) {
     m_state.byteUnit = unit;
     m_core.changed(static_cast<Aspects>(Aspect::Totals));
     // During a session the next cost step shows the bytes in the new unit.
-    if (!connectionUp() && !m_state.chooserText.empty())
+    if (!connectionUp())
         comboKapcsKoltChange(m_state.chooserText);
 }
 

@@ -42,19 +42,46 @@ std::string diagramDurationLabel(long double minutes) {
     return text;
 }
 
+namespace {
+
+// The day of every line: its own date, else (the lines standing one a day in order) the day
+// after the nearest dated line before it, else the day before the nearest one after it.
+std::vector<std::optional<Date>> daysOfLines(const std::vector<std::optional<Date>>& dated) {
+    std::vector<std::optional<Date>> days = dated;
+    std::optional<std::size_t> previous;
+    for (std::size_t i = 0; i < dated.size(); ++i) {
+        if (dated[i])
+            previous = i;
+        else if (previous)
+            days[i] = addDays(*dated[*previous], static_cast<std::int64_t>(i - *previous));
+    }
+    std::optional<std::size_t> next;
+    for (std::size_t i = dated.size(); i-- > 0;) {
+        if (dated[i])
+            next = i;
+        else if (!days[i] && next)
+            days[i] = addDays(*dated[*next], -static_cast<std::int64_t>(*next - i));
+    }
+    return days;
+}
+
+} // namespace
+
 DiagramData diagramDataOfLines(const std::vector<std::string>& lines, DiagramQuantity quantity,
                                const Date& first, const Date& last) {
     const Regional& regional = Regional::hungarian();
     DiagramData data;
     std::set<Date> days;
+    // The day each line begins with, where it begins with one.
+    std::vector<std::optional<Date>> datedLines(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        if (line.size() >= 11)
+            datedLines[i] = regional.parseDate(std::string_view(line).substr(0, 11));
         const auto parsed = parseDailyLine(line);
         if (!parsed) {
             // A line whose day lies outside the range is not shown whatever else it holds.
-            const auto day =
-                line.size() >= 11 ? regional.parseDate(std::string_view(line).substr(0, 11)) : std::nullopt;
-            if (!day || (*day >= first && *day <= last))
+            if (!datedLines[i] || (*datedLines[i] >= first && *datedLines[i] <= last))
                 data.skipped.push_back({i + 1, line});
             continue;
         }
@@ -77,12 +104,11 @@ DiagramData diagramDataOfLines(const std::vector<std::string>& lines, DiagramQua
     }
     if (first <= last) {
         const auto rangeDays = static_cast<std::size_t>(daysFromCivil(last) - daysFromCivil(first) + 1);
-        // A damaged line of a day in the range already says so; the other days have no line.
+        // A damaged line already says so for its day; the other days have no line.
+        const std::vector<std::optional<Date>> lineDays = daysOfLines(datedLines);
         std::set<Date> told = days;
         for (const DiagramSkip& skip : data.skipped) {
-            if (const auto day = skip.text.size() >= 11
-                                     ? regional.parseDate(std::string_view(skip.text).substr(0, 11))
-                                     : std::nullopt)
+            if (const auto& day = lineDays[skip.line - 1]; day && *day >= first && *day <= last)
                 told.insert(*day);
         }
         data.missingDays = rangeDays > told.size() ? rangeDays - told.size() : 0;

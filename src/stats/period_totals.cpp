@@ -51,12 +51,19 @@ void PeriodTotals::windowCreated() {
     m_state.lbVegDat = store.ReadSetting(setting::VegDatum);
 }
 
-void PeriodTotals::refreshPeriodHeader() {
+bool PeriodTotals::refreshPeriodHeader() {
     SettingsStore& store = m_ports.store;
-    m_state.lbKezdDat = store.ReadSettingQuiet(setting::KezdoDatum);
-    m_state.lbVegDat = store.ReadSettingQuiet(setting::VegDatum);
-    m_state.lbHonap = monthName(m_state.lbKezdDat);
-    m_state.byteUnitsEnabled = !m_costs.chooserText.empty() || m_session.lbKapcsAllap != "Nincs Kapcsolat";
+    std::string start = store.ReadSettingQuiet(setting::KezdoDatum);
+    std::string end = store.ReadSettingQuiet(setting::VegDatum);
+    const bool unitsEnabled = !m_costs.chooserText.empty() || m_session.lbKapcsAllap != "Nincs Kapcsolat";
+    if (start == m_state.lbKezdDat && end == m_state.lbVegDat && unitsEnabled == m_state.byteUnitsEnabled &&
+        !m_state.lbHonap.empty())
+        return false;
+    m_state.lbHonap = monthName(start);
+    m_state.lbKezdDat = std::move(start);
+    m_state.lbVegDat = std::move(end);
+    m_state.byteUnitsEnabled = unitsEnabled;
+    return true;
 }
 
 void PeriodTotals::loadTotalsOnce(const std::string& connection) {

@@ -21,7 +21,8 @@ public:
     // The window's creation: the period's dates as stored (a first start makes them only later).
     void windowCreated();
     // The period's dates and month, kept current (read quietly: this runs many times a second).
-    void refreshPeriodHeader();
+    // True when something shown changed.
+    bool refreshPeriodHeader();
     // The tariff timer's second: a session's first one loads the record's totals.
     void loadTotalsOnce(const std::string& connection);
     // The running session in the totals: the cost with the fee, the byte totals and the bill.

@@ -1,13 +1,15 @@
 #include "ui/connection_chooser.h"
 
 #include "ui/qt_text.h"
+#include "ui/typing_refused.h"
 
 namespace vonalor {
 
 ConnectionChooser::ConnectionChooser(QWidget* parent, const char* name, Lock lock)
     : QComboBox(parent), m_lock(lock) {
     setObjectName(QString::fromLatin1(name));
-    setEditable(false); // an entry can only be picked, typed keys are discarded
+    setEditable(false);
+    refuseTyping(this); // an entry can only be picked
 }
 
 void ConnectionChooser::load(const MainWindowState& state) {

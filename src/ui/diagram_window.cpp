@@ -165,7 +165,9 @@ TfrmDiagram::TfrmDiagram(QWidget* parent) : QDialog(parent) {
     top->addWidget(m_save);
     m_skipped = named(new QLabel(this), "lbKimaradt");
     m_skipped->setVisible(false);
-    top->addWidget(m_skipped, 1);
+    top->addWidget(m_skipped);
+    // The stretch stands on its own: a hidden label would leave the button the whole row.
+    top->addStretch(1);
     layout->addLayout(top);
     m_view = named(new QChartView(this), "Chart1");
     m_view->setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/qt_text.h"
+#include "ui/typing_refused.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -35,8 +36,18 @@ inline QGroupBox* namedGroup(const QString& title, QWidget* parent, const char* 
 
 inline QComboBox* pickOnlyCombo(QWidget* parent, const char* name) {
     auto* combo = named(new QComboBox(parent), name);
-    combo->setEditable(false); // an entry can only be picked, typed keys are discarded
+    combo->setEditable(false);
+    refuseTyping(combo); // an entry can only be picked
     return combo;
+}
+
+// Narrow margins for a page whose groups hold long captions, so they fit the window's width.
+inline void tightenGroups(QWidget* page) {
+    page->layout()->setContentsMargins(2, 2, 2, 2);
+    for (QGroupBox* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+        if (group->layout())
+            group->layout()->setContentsMargins(4, 2, 4, 2);
+    }
 }
 
 // A page whose children stand one under the other.

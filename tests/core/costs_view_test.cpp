@@ -46,7 +46,7 @@ struct CostsViewTest : LaterStartTest {
 
 TEST_F(CostsViewTest, ChoosingAConnectionShowsItsStoredTotalsInMbyteAndTheBillOfAll) {
     start();
-    EXPECT_EQ(page().caption, "Nincs kapcsolat kiválasztva ");
+    EXPECT_EQ(page().caption, "Nincs kapcsolat kiválasztva");
     core->runEvent([&] { costs().comboKapcsKoltChange("Otthon"); });
     EXPECT_EQ(page().caption, "Otthon költségei ");
     EXPECT_TRUE(page().figuresShown);
@@ -61,6 +61,22 @@ TEST_F(CostsViewTest, ChoosingAConnectionShowsItsStoredTotalsInMbyteAndTheBillOf
     EXPECT_EQ(page().lbOsszFogadBajt, "1 860 115");
     core->runEvent([&] { costs().rdbMbClick(ByteUnit::Kbyte); });
     EXPECT_EQ(page().lbOsszFogadBajt, "1 816,51");
+}
+
+// Nothing chosen (the list's text empty): no record is read, the bill is still that of all.
+TEST_F(CostsViewTest, AnEmptyChoiceShowsNoFiguresButStillTheBill) {
+    start();
+    core->runEvent([&] { costs().comboKapcsKoltChange("Otthon"); });
+    const std::size_t logged = log.entries().size();
+    core->runEvent([&] { costs().comboKapcsKoltChange(""); });
+    EXPECT_EQ(page().caption, "Nincs kapcsolat kiválasztva");
+    EXPECT_TRUE(page().figuresShown);
+    EXPECT_EQ(page().lbOsszOra + ":" + page().lbOsszPerc + ":" + page().lbOsszMPerc, "00:00:00");
+    EXPECT_EQ(page().lbOsszKoltseg, "0");
+    EXPECT_EQ(page().lbOsszKuldBajt, "0");
+    EXPECT_EQ(page().lbOsszFogadBajt, "0");
+    EXPECT_EQ(page().lbszamla, "4335,75");
+    EXPECT_EQ(log.entries().size(), logged); // no read of a value named "OsszOra"
 }
 
 TEST_F(CostsViewTest, ATotalThatIsNoNumberStopsTheBillWithTheNotice) {

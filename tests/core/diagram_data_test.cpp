@@ -87,6 +87,29 @@ TEST_F(DiagramDataTest, DamagedLinesInTheRangeAreSkippedAndNamed) {
     EXPECT_EQ(diagramSkipText(data), "4 hibás sor kimaradt (3, 4, 5, 6. sor)");
 }
 
+// The lines stand one a day: an undated line is the day its neighbours leave for it, told once
+// as damaged and not again as a day the file lacks.
+TEST_F(DiagramDataTest, AnUndatedLineIsTheDayBetweenItsNeighbours) {
+    const struct {
+        const char* file;
+        Date last;
+        std::size_t skipped;
+        std::size_t missing;
+    } cases[] = {
+        {"2004.10.25.-[1](1){1}\r\nszemet\r\n2004.10.27.-[2](1){1}\r\n", {2004, 10, 27}, 1, 0},
+        {"szemet\r\n2004.10.26.-[2](1){1}\r\n", {2004, 10, 26}, 1, 0},
+        {"2004.10.25.-[1](1){1}\r\n-\r\n", {2004, 10, 27}, 1, 1},
+        {"2004.10.25.-[1](1){1}\r\n2004.10.26.-[1](1){1}\r\n?\r\n?\r\n", {2004, 10, 29}, 2, 1},
+        {"?\r\n", {2004, 10, 26}, 1, 2}, // no dated line: its day cannot be told
+    };
+    for (const auto& c : cases) {
+        daily(c.file);
+        const DiagramData data = read(DiagramQuantity::Cost, {2004, 10, 25}, c.last);
+        EXPECT_EQ(data.skipped.size(), c.skipped) << c.file;
+        EXPECT_EQ(data.missingDays, c.missing) << c.file;
+    }
+}
+
 TEST_F(DiagramDataTest, AMissingFileIsToldApartFromAnEmptyRange) {
     EXPECT_EQ(read(DiagramQuantity::Cost, {2004, 10, 25}, {2004, 10, 29}).status,
               DiagramData::Status::Missing);

@@ -101,7 +101,7 @@ TEST_F(ProgramCoreTest, CreationLogsTheStartAndAMissingBlockedListAndResetsTheRe
     EXPECT_EQ(setting("Ujraindit"), "0");
     EXPECT_TRUE(core->state().window.firstShowMark);
     EXPECT_EQ(core->state().tariffs.caption, "Nincs kapcsolat kiválasztva");
-    EXPECT_EQ(core->state().costs.caption, "Nincs kapcsolat kiválasztva ");
+    EXPECT_EQ(core->state().costs.caption, "Nincs kapcsolat kiválasztva");
     EXPECT_EQ(core->state().tray.hint, "Nincs aktív kapcsolat");
     EXPECT_FALSE(core->state().tray.visible);
     EXPECT_FALSE(core->state().window.diagramButtonEnabled);

@@ -7,16 +7,21 @@
 #include "ui/main_window.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <fstream>
 
@@ -210,6 +215,166 @@ private slots:
         const std::uint64_t received = std::stoull(stored("OtthonFogadottBajt"));
         QVERIFY(received >= 1000);
         QCOMPARE(text("lbOsszFogadBajt").toStdString(), Regional::hungarian().groupDigits(received));
+    }
+
+    // The lists whose entries can only be picked: a typed letter would otherwise choose the first
+    // entry that starts with it ("m" Munkahely, "k" Költségek, "i" Időtartam, "d" D).
+    void choosersTakeNoTypedKeys() {
+        m_world->store().WriteSetting("MatavFele", "1");
+        m_world->store().WriteSetting("JelezzenOrat", "1");
+        makeWindow();
+        for (const char* name :
+             {"comboKapcsolatok", "comboKapcsKolt", "ComboKapcsDia", "cmbDiaAdat", "comboKedvKapcs",
+              "ComboKedvOraKapcs", "combGyBKapcsBetu", "combGyBKapcsList", "combGyBLapCim", "ComboFoAktFul",
+              "ComboBeallAktFul", "cmbKapcsHangol", "ComboAlapKapcs"}) {
+            auto* box = child<QComboBox>(name);
+            QVERIFY2(box->isEnabled(), name);
+            const int before = box->currentIndex();
+            QSignalSpy activated(box, &QComboBox::activated);
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("mkidMKID ab1"));
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QVERIFY2(box->currentIndex() == before, name);
+            QVERIFY2(activated.isEmpty(), name);
+            // Nor does the open list search by them.
+            box->showPopup();
+            const QModelIndex shown = box->view()->currentIndex();
+            QTest::keyClicks(box->view(), QStringLiteral("mkidMKID"));
+            QVERIFY2(box->view()->currentIndex() == shown, name);
+            box->hidePopup();
+            QVERIFY2(box->currentIndex() == before, name);
+            // The arrows still move the choice.
+            if (box->count() > 1) {
+                QTest::keyClick(box, before + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+                QVERIFY2(box->currentIndex() != before, name);
+                QVERIFY2(activated.count() == 1, name);
+            }
+        }
+    }
+
+    void theHourSpinnerAndTheDiagramDatesTakeNoTypedKeys() {
+        m_world->store().WriteSetting("JelezzenOrat", "1");
+        makeWindow();
+        for (const char* name : {"DateTimePicker4", "DateTimePicker3"}) {
+            auto* field = child<QDateEdit>(name);
+            const QDate shown = field->date();
+            field->setFocus();
+            field->setSelectedSection(QDateTimeEdit::YearSection); // typing would replace the year
+            QTest::keyClicks(field, QStringLiteral("1999"));
+            QTest::keyClick(field, Qt::Key_Delete);
+            QCOMPARE(field->date(), shown);
+        }
+        choose("ComboKedvOraKapcs", QStringLiteral("Otthon"));
+        auto* hours = child<QSpinBox>("SpinEdit1");
+        const int before = hours->value();
+        hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier); // all selected: typing would replace it
+        QTest::keyClicks(hours, QStringLiteral("57a"));
+        QTest::keyClick(hours, Qt::Key_Backspace);
+        QCOMPARE(hours->value(), before);
+        QTest::keyClick(hours, Qt::Key_Up);
+        QCOMPARE(hours->value(), before + 1);
+        QCOMPARE(stored("OtthonKedvOraErteke"), std::to_string(before + 1));
+    }
+
+    // Settings of connections cannot change under a running session: the tariffs and the
+    // choosers of the tariff, cost, diagram and default-connection pages are locked until it ends.
+    void aSessionLocksTheTariffsAndTheConnectionChoosers() {
+        makeWindow();
+        m_window->mainTabs()->setCurrentIndex(1);
+        choose("comboKapcsolatok", QStringLiteral("Otthon"));
+        auto* tariffs = child<QGroupBox>("GroupBox3");
+        const char* locked[] = {"comboKapcsolatok", "comboKapcsKolt", "ComboKapcsDia", "ComboAlapKapcs"};
+        QVERIFY(tariffs->isEnabled());
+        for (const char* name : locked)
+            QVERIFY2(child<QComboBox>(name)->isEnabled(), name);
+        m_world->ras().connect("Otthon", 1);
+        m_world->time().advance(3'000);
+        QCOMPARE(text("lbKapcsAllap"), QStringLiteral("Csatlakoztatva"));
+        QVERIFY(!tariffs->isEnabled());
+        QVERIFY(!child<QLineEdit>("edHetKozNappal")->isEnabled());
+        QVERIFY(!child<QPushButton>("BitBtn5")->isEnabled());
+        for (const char* name : locked)
+            QVERIFY2(!child<QComboBox>(name)->isEnabled(), name);
+        // The adjustment is not a setting of the running session.
+        QVERIFY(child<QComboBox>("cmbKapcsHangol")->isEnabled());
+        m_world->ras().drop("Otthon");
+        m_world->time().advance(2'000);
+        QVERIFY(tariffs->isEnabled());
+        for (const char* name : locked)
+            QVERIFY2(child<QComboBox>(name)->isEnabled(), name);
+    }
+
+    void theCostsGroupExplainsItselfInHelpMode() {
+        // The hint shows at once, not at the end of a fade.
+        QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+        QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+        makeWindow();
+        m_window->mainTabs()->setCurrentIndex(2);
+        m_world->time().advance(100);
+        auto* group = child<QGroupBox>("GroupBox12");
+        QCOMPARE(group->title(), QStringLiteral("Nincs kapcsolat kiválasztva"));
+        // Out of help mode a click is only a click.
+        QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(5, group->height() - 5));
+        QVERIFY(!QToolTip::isVisible());
+        m_core->state().window.helpMode = true;
+        // A click on one of its labels is a click on the group.
+        QTest::mouseClick(child<QLabel>("lbOsszKoltseg"), Qt::LeftButton);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("Az aktív kapcsolat összköltsége és összideje 2004.10.01. - 2004.11.01."));
+        QVERIFY(!m_core->state().window.helpMode);
+        QToolTip::hideText();
+    }
+
+    void theMonthIsNamedFromThePeriodsStart_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("01") << QStringLiteral("2005.01.01.") << QStringLiteral("Január");
+        QTest::newRow("10") << QStringLiteral("2004.10.01.") << QStringLiteral("Október");
+        QTest::newRow("11") << QStringLiteral("2004.11.01.") << QStringLiteral("November");
+        QTest::newRow("12") << QStringLiteral("2004.12.01.") << QStringLiteral("December");
+        QTest::newRow("00") << QStringLiteral("2004.00.01.") << QStringLiteral("December");
+        QTest::newRow("short") << QStringLiteral("2004.1") << QStringLiteral("December");
+    }
+    void theMonthIsNamedFromThePeriodsStart() {
+        QFETCH(QString, start);
+        QFETCH(QString, month);
+        m_world->store().WriteSetting("KezdoDatum", start.toStdString());
+        m_world->store().WriteSetting("VegDatum", "2005.02.01.");
+        makeWindow();
+        m_window->mainTabs()->setCurrentIndex(2);
+        m_world->time().advance(100);
+        QCOMPARE(child<QGroupBox>("GroupBox12")->title(), QStringLiteral("Nincs kapcsolat kiválasztva"));
+        QCOMPARE(text("lbKezdDat"), start);
+        QCOMPARE(text("lbHonap"), month);
+    }
+
+    void switchingTheByteUnitDuringASessionShowsTheNewUnitWithinASecond() {
+        m_world->store().WriteSetting("OtthonFogadottBajt", "3000000");
+        makeWindow();
+        m_window->mainTabs()->setCurrentIndex(2);
+        m_world->ras().connect("Otthon", 1, {53'333, 600, 4'800});
+        m_world->time().advance(5'000);
+        auto* bytes = child<QRadioButton>("rdbB");
+        QVERIFY(bytes->isEnabled());
+        const QString inMbyte = text("lbOsszFogadBajt");
+        QVERIFY2(inMbyte.startsWith(QStringLiteral("2,")), qPrintable(inMbyte));
+        QTest::mouseClick(bytes, Qt::LeftButton);
+        m_world->time().advance(1'000);
+        QString inBytes = text("lbOsszFogadBajt");
+        // The stored count and the session's bytes, whole and grouped by three.
+        QVERIFY2(inBytes.startsWith(QStringLiteral("3 0")), qPrintable(inBytes));
+        QVERIFY(!inBytes.contains(QLatin1Char(',')));
+        const std::uint64_t shown = std::stoull(inBytes.remove(QLatin1Char(' ')).toStdString());
+        QVERIFY(shown > 3'000'000);
+        QVERIFY(shown < 3'000'000 + 10 * 4'800);
+        QTest::mouseClick(child<QRadioButton>("rdbKb"), Qt::LeftButton);
+        m_world->time().advance(1'000);
+        QVERIFY2(text("lbOsszFogadBajt").startsWith(QStringLiteral("2 9")),
+                 qPrintable(text("lbOsszFogadBajt")));
+        m_world->ras().drop("Otthon");
+        m_world->time().advance(2'000);
     }
 
     void theAdjustmentAddsCostAndTimeWithTheCarries() {

@@ -1,9 +1,11 @@
 #include "ui/pages/costs_page.h"
 
+#include "core/core_view.h"
 #include "stats/costs_view.h"
 #include "ui/qt_text.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,6 +56,8 @@ CostsPage::CostsPage(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSh
 
 QWidget* CostsPage::buildTotalsGroup() {
     m_group = named(new QGroupBox(this), "GroupBox12");
+    // In help mode a click on the group (its labels pass their clicks on to it) shows its hint.
+    m_group->installEventFilter(this);
     auto* period = new QFormLayout(m_group);
     m_month = labelledRow(period, QStringLiteral("Hónap : "), m_group, "lbHonap");
     auto* dates = new QHBoxLayout;
@@ -85,6 +89,23 @@ QWidget* CostsPage::buildTotalsGroup() {
     period->addRow(QString(), units);
     m_bill = figureRow(period, QStringLiteral("Számla:"), m_group, "lbszamla", QStringLiteral("Ft"));
     return m_group;
+}
+
+bool CostsPage::eventFilter(QObject* watched, QEvent* event) {
+    const bool click =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (watched == m_group && click && m_core.state().window.helpMode) {
+        // Shown when the button comes up, or the release would close the hint at once; the
+        // hint is the last thing help mode shows.
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_core.state().window.helpMode = false;
+            if (CoreView* view = m_core.settledView())
+                view->showHintBubble("Az aktív kapcsolat összköltsége és összideje " +
+                                     utf8(m_periodStart->text()) + " - " + utf8(m_periodEnd->text()));
+        }
+        return true;
+    }
+    return CorePage::eventFilter(watched, event);
 }
 
 void CostsPage::unitChosen(ByteUnit unit) {

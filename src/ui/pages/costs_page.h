@@ -22,6 +22,9 @@ public:
     void load(const MainWindowState& state) override;
     void render(const MainWindowState& state, Aspects aspects) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildTotalsGroup();
     void unitChosen(ByteUnit unit);

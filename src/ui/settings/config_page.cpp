@@ -89,6 +89,7 @@ QWidget* ConfigPage::buildDiscountGroup() {
     m_comboKedvOraKapcs = new ConnectionChooser(group, "ComboKedvOraKapcs", ConnectionChooser::Lock::Never);
     m_spinEdit1 = named(new QSpinBox(group), "SpinEdit1");
     m_spinEdit1->setRange(0, 100);
+    refuseTyping(m_spinEdit1); // the hours move by the arrows only
     addAllowanceRows(layout, 3,
                      {m_checkJelezOra, QStringLiteral("száma meghatározott."), m_comboKedvOraKapcs,
                       m_spinEdit1, QStringLiteral("Óra")});

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace vonalor {
@@ -19,32 +18,6 @@ namespace vonalor {
 namespace {
 
 constexpr const char* DateFormat = "yyyy.MM.dd.";
-
-// The date fields move by their arrows only: typed characters are refused.
-class ArrowsOnly final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                break;
-            default:
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 QDate qdate(const Date& day) {
     return QDate(day.year, day.month, day.day);
@@ -62,7 +35,7 @@ QDateEdit* dateField(QWidget* parent, const char* name) {
     auto* field = named(new QDateEdit(parent), name);
     field->setDisplayFormat(QString::fromLatin1(DateFormat));
     field->setCalendarPopup(false);
-    field->installEventFilter(new ArrowsOnly(field));
+    refuseTyping(field); // the date moves by its arrows only
     return field;
 }
 
@@ -143,6 +116,8 @@ Aspects DiagramPage::watches() const {
 
 void DiagramPage::load(const MainWindowState& state) {
     m_chooser->load(state);
+    // Nothing is chosen until the user chooses, like on the other pages.
+    m_chooser->setCurrentIndex(-1);
     loadFields();
 }
 

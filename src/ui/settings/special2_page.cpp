@@ -2,6 +2,7 @@
 
 #include "core/startup.h"
 #include "platform/dialogs.h"
+#include "settings/setting_names.h"
 #include "settings/settings_export.h"
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
@@ -9,7 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,40 +35,98 @@ std::string notesText(const ImportPlan& plan) {
 
 Special2Page::Special2Page(ProgramCore& core, QWidget* parent) : CorePage(core, "TabSheet14", parent) {
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildFlagGroup(
+        QStringLiteral("Automatikus böngésző indítás"), "GroupBox24",
+        flagBox(QStringLiteral("Ha létrejön a kapcsolat nyíljon meg az alapértelmezett böngésző"),
+                "checkAutBong", setting::AutBong)));
     layout->addWidget(buildMinimiseGroup());
+    layout->addWidget(buildFlagGroup(
+        QStringLiteral("Cookiek automatikus   törlése"), "GroupBox25",
+        flagBox(QStringLiteral("Kapcsolat bontásakor internetes temp mappa automatikus üritése"),
+                "checkCookie", setting::AutoCookie)));
+    layout->addWidget(buildLooksGroup());
     layout->addWidget(buildTransferGroup());
     layout->addStretch(1);
+    tightenGroups(this);
 }
 
 void Special2Page::load(const MainWindowState&) {
-    loadMinimiseBoxes();
+    loadStoredChoices();
     loadImportBoxes();
+}
+
+QCheckBox* Special2Page::flagBox(const QString& caption, const char* name, std::string_view setting) {
+    auto* box = named(new QCheckBox(caption, this), name);
+    m_flags.emplace_back(box, setting);
+    // A click stores the value at once.
+    connect(box, &QCheckBox::clicked, this, [this, setting](bool checked) {
+        m_core.runEvent(
+            [this, setting, checked] { m_core.ports().store.WriteSetting(setting, checked ? "1" : "0"); });
+    });
+    return box;
+}
+
+QWidget* Special2Page::buildFlagGroup(const QString& title, const char* name, QCheckBox* box) {
+    auto* group = namedGroup(title, this, name);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(box);
+    return group;
+}
+
+QComboBox* Special2Page::startingTabList(const QStringList& captions, const char* name,
+                                         std::string_view setting) {
+    QComboBox* list = pickOnlyCombo(this, name);
+    list->addItems(captions);
+    m_lists.emplace_back(list, setting);
+    // The entry's index is what the window reads when it is shown.
+    connect(list, &QComboBox::activated, this, [this, setting](int index) {
+        m_core.runEvent(
+            [this, setting, index] { m_core.ports().store.WriteSetting(setting, std::to_string(index)); });
+    });
+    return list;
+}
+
+QWidget* Special2Page::buildLooksGroup() {
+    auto* group = namedGroup(QStringLiteral("Megjelenés tulajdonságai"), this, "GroupBox27");
+    auto* form = new QFormLayout(group);
+    QComboBox* mainTab =
+        startingTabList({QStringLiteral("Általános"), QStringLiteral("Tarifák"), QStringLiteral("Költségek"),
+                         QStringLiteral("Letöltés"), QStringLiteral("Kapcsolatok"),
+                         QStringLiteral("Beállítások"), QStringLiteral("Napló"), QStringLiteral("Névjegy")},
+                        "ComboFoAktFul", setting::FoablaknalAktFul);
+    // "Speciális 3" has no entry: it cannot be the tab "Beállítások" opens on.
+    QComboBox* settingsTab = startingTabList(
+        {QStringLiteral("Feladatok"), QStringLiteral("Diagram"), QStringLiteral("Gyorsbillentyűk"),
+         QStringLiteral("Konfiguráció"), QStringLiteral("Speciális"), QStringLiteral("Speciális II"),
+         QStringLiteral("Karbantartás"), QStringLiteral("Biztonság")},
+        "ComboBeallAktFul", setting::BeallitasnalAktFul);
+    form->addRow(QStringLiteral("Főablak megjelenitésekor aktív fül legyen: "), mainTab);
+    form->addRow(QStringLiteral("Beállítások fül kiválasztásakor aktív legyen:"), settingsTab);
+    return group;
+}
+
+void Special2Page::loadStoredChoices() {
+    SettingsStore& store = m_core.ports().store;
+    for (const auto& [box, setting] : m_flags)
+        box->setChecked(store.ReadSettingQuiet(setting) == "1");
+    for (const auto& [list, setting] : m_lists) {
+        // A missing or unknown index leaves no entry chosen.
+        bool number = false;
+        const int index = QString::fromStdString(store.ReadSettingQuiet(setting)).toInt(&number);
+        list->setCurrentIndex(number && index >= 0 && index < list->count() ? index : -1);
+    }
 }
 
 QWidget* Special2Page::buildMinimiseGroup() {
     auto* group = namedGroup(QStringLiteral("Program minimalizálása"), this, "GroupBoxMinim");
     auto* layout = new QVBoxLayout(group);
-    m_startMinimised = named(new QCheckBox(QStringLiteral("Program minimalizálása minden induláskor"), group),
-                             "chbIndulMin");
-    m_dialMinimises = named(
-        new QCheckBox(QStringLiteral("Kapcsolat tárcsázásakor a program minimalizálódjon a tálcára"), group),
-        "CheckCsatMin");
-    // A click stores the value at once.
-    for (auto [box, name] :
-         {std::pair{m_startMinimised, "IndulMin"}, std::pair{m_dialMinimises, "CsatMin"}}) {
-        layout->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this, name](bool checked) {
-            m_core.runEvent(
-                [this, name, checked] { m_core.ports().store.WriteSetting(name, checked ? "1" : "0"); });
-        });
-    }
+    m_startMinimised =
+        flagBox(QStringLiteral("Program minimalizálása minden induláskor"), "chbIndulMin", setting::IndulMin);
+    m_dialMinimises = flagBox(QStringLiteral("Kapcsolat tárcsázásakor a program minimalizálódjon a tálcára"),
+                              "CheckCsatMin", setting::CsatMin);
+    layout->addWidget(m_startMinimised);
+    layout->addWidget(m_dialMinimises);
     return group;
-}
-
-void Special2Page::loadMinimiseBoxes() {
-    SettingsStore& store = m_core.ports().store;
-    m_startMinimised->setChecked(store.ReadSettingQuiet("IndulMin") == "1");
-    m_dialMinimises->setChecked(store.ReadSettingQuiet("CsatMin") == "1");
 }
 
 QWidget* Special2Page::buildTransferGroup() {
@@ -110,7 +171,7 @@ QWidget* Special2Page::buildTransferGroup() {
 }
 
 void Special2Page::showEvent(QShowEvent* event) {
-    loadMinimiseBoxes();
+    loadStoredChoices();
     loadImportBoxes();
     CorePage::showEvent(event);
 }
