@@ -217,9 +217,11 @@ std::vector<CtlCommand> liveCommands() {
     return {
         {"status", "", "the live session (state, entry, duration, cost, tariff, bytes, speed), or none", 0, 0,
          status},
-        {"dial", "ENTRY", "dial a phonebook entry (through the running program when one runs)", 1, 1, dial},
+        // A dial or hang-up is kept in the program log, so they make the data home as `set` does.
+        {"dial", "ENTRY", "dial a phonebook entry (through the running program when one runs)", 1, 1, dial,
+         CtlHome::Creates},
         {"hangup", "", "hang up the active connection, waiting up to three seconds for it to go", 0, 0,
-         hangUp},
+         hangUp, CtlHome::Creates},
         {"show", "", "bring the running program's window to the front", 0, 0, show},
     };
 }

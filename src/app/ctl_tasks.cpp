@@ -170,6 +170,12 @@ std::vector<CtlCommand> tasksCommands() {
              if (args[0] == "remove")
                  return removeTask(ctx, args);
              throw CtlUsageError{"unknown tasks command '" + args[0] + "'"};
+         },
+         CtlHome::Reads,
+         // `add` and `remove` store the list, so they make the data home as `set` does.
+         [](const std::vector<std::string>& args) {
+             return !args.empty() && (args[0] == "add" || args[0] == "remove") ? CtlHome::Creates
+                                                                               : CtlHome::Reads;
          }},
     };
 }

@@ -30,15 +30,6 @@ std::vector<CtlCommand> allCommands() {
         for (CtlCommand& command : group())
             commands.push_back(std::move(command));
     }
-    // `tasks add` and `tasks remove` store the list, so they make the data home as `set` does;
-    // the bare `tasks` only reads.
-    for (CtlCommand& command : commands) {
-        if (command.name == "tasks" && !command.homeFor)
-            command.homeFor = [](const std::vector<std::string>& args) {
-                return !args.empty() && (args[0] == "add" || args[0] == "remove") ? CtlHome::Creates
-                                                                                  : CtlHome::Reads;
-            };
-    }
     return commands;
 }
 

@@ -85,6 +85,7 @@ bool startWithProfiles(ChildChecks& checks, std::unique_ptr<NetworkManagerRun>& 
 TEST(NetworkManagerTest, ThePaidAndMeteredProfilesAreThePhonebookAndASettingWidensIt) {
     TempHome nmFolder;
     TempHome data;
+    makeDataHome(data.path());
     reportIsolated(runIsolated([&](ChildChecks& checks, const std::filesystem::path&) {
         std::unique_ptr<NetworkManagerRun> nm;
         if (!startWithProfiles(checks, nm, nmFolder.path()))

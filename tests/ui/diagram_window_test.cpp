@@ -291,11 +291,11 @@ private slots:
         m_world->ras().connect("Otthon", 1);
         m_world->time().advance(3'000);
         QCOMPARE(m_core->state().session.lbKapcsAllap, std::string("Csatlakoztatva"));
-        writeFile("jo.vlr", "KiseroAblak|7\r\n");
+        writeFile("jo.vlr", "KiseroAblak|1\r\n");
         const std::size_t dialogsBefore = m_world->dialogs().shown().size();
         QCOMPARE(page->importFrom(m_world->filePath(QStringLiteral("jo.vlr"))),
                  Special2Page::Imported::KeepRunning);
-        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("7"));
+        QCOMPARE(m_world->store().ReadSettingQuiet("KiseroAblak"), std::string("1"));
         QCOMPARE(m_world->store().ReadSettingQuiet("Ujraindit"), std::string("1"));
         QCOMPARE(m_world->dialogs().shown().size(), dialogsBefore + 1);
         QCOMPARE(m_world->dialogs().shown().back().text,

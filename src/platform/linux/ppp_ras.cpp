@@ -111,8 +111,11 @@ PhoneSpot phoneSpot(const std::string& line) {
     const std::vector<std::string> items = words(line);
     if (items.size() < 2 || items[0] != "connect")
         return {};
-    const std::size_t mark = line.find("-T");
-    if (mark == std::string::npos || items[1].find("-T") == std::string::npos)
+    // "-T" as an option of its own, not inside a path such as /tmp/x-Tb/chat.
+    std::size_t mark = line.find("-T", line.find("connect") + 7);
+    while (mark != std::string::npos && std::string(" \t\"'").find(line[mark - 1]) == std::string::npos)
+        mark = line.find("-T", mark + 2);
+    if (mark == std::string::npos)
         return {};
     std::size_t start = mark + 2;
     while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
