@@ -39,19 +39,23 @@ RasOutcome Dialer::dial(const std::string& entry, DialVariant variant, Asker ask
     return outcome;
 }
 
+// What the system refused, with its reason: kept in the program log, and shown in the window
+// when the window asked (a command-line request gets it as its answer, with no box to hold it).
+RasOutcome Dialer::refused(RasOutcome outcome, const std::string& what, Asker asker) {
+    outcome.problem = what + (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+    m_ports.log.AddProgramLogEntry(ProgramLog::Error, outcome.problem);
+    if (asker == Asker::Window)
+        m_ports.dialogs.plainError(outcome.problem);
+    return outcome;
+}
+
 RasOutcome Dialer::start(const std::string& entry, Asker asker) {
     if (m_session.connectionHandle != 0)
         return RasOutcome::failed("Már van aktív kapcsolat: \"" + m_session.connectionName + "\".");
     RasOutcome outcome = m_ports.ras.dial(entry);
     if (!outcome) {
         // A dial that could not even start is told, and kept in the program log.
-        const std::string text = "\"" + entry + "\" tárcsázása sikertelen" +
-                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
-        m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
-        if (asker == Asker::Window)
-            m_ports.dialogs.plainError(text);
-        outcome.problem = text;
-        return outcome;
+        return refused(std::move(outcome), "\"" + entry + "\" tárcsázása sikertelen", asker);
     }
     // Nothing waits forever: a link that never comes up is reported once the wait is over.
     m_state.awaitedEntry = entry;
@@ -108,13 +112,8 @@ RasOutcome Dialer::hangUp(Asker asker) {
     if (!outcome) {
         // Refused: nothing to wait for, and the connection goes on costing, so the user is told.
         m_state.hangUpWaiting = false;
-        const std::string text = "A(z) \"" + m_session.connectionName + "\" kapcsolat bontása sikertelen" +
-                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
-        m_ports.log.AddProgramLogEntry(ProgramLog::Error, text);
-        if (asker == Asker::Window)
-            m_ports.dialogs.plainError(text);
-        outcome.problem = text;
-        return outcome;
+        return refused(std::move(outcome),
+                       "A(z) \"" + m_session.connectionName + "\" kapcsolat bontása sikertelen", asker);
     }
     // The wait asks the connection's state every 50 ms and gives up after three seconds; it runs
     // on the timer rather than holding the window, which would stop repainting meanwhile.

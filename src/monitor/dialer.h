@@ -43,6 +43,7 @@ public:
 private:
     // The system's dial after the program's own checks; a failure is logged and told.
     RasOutcome start(const std::string& entry, Asker asker);
+    RasOutcome refused(RasOutcome outcome, const std::string& what, Asker asker);
     void hideIfAsked();
 
     const CorePorts& m_ports;

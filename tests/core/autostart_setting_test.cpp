@@ -2,6 +2,7 @@
 // temporary configuration folder.
 
 #include "core_fixture.h"
+#include "replaced_ports.h"
 
 #include "core/autostart_setting.h"
 #include "platform/linux/linux_system.h"
@@ -18,23 +19,8 @@ struct AutostartSettingTest : ProgramCoreTest {
 
     // The core on the simulator, but with the desktop's real entry.
     ProgramCore& startWithTheDesktopEntry() {
-        const CorePorts sim = platform.ports(store, log);
-        core = std::make_unique<ProgramCore>(CorePorts{.home = sim.home,
-                                                       .programFolder = sim.programFolder,
-                                                       .clock = sim.clock,
-                                                       .timers = sim.timers,
-                                                       .store = sim.store,
-                                                       .log = sim.log,
-                                                       .dialogs = sim.dialogs,
-                                                       .sound = sim.sound,
-                                                       .ras = sim.ras,
-                                                       .autostart = desktop,
-                                                       .system = sim.system,
-                                                       .net = sim.net,
-                                                       .shell = sim.shell,
-                                                       .browser = sim.browser,
-                                                       .power = sim.power,
-                                                       .programs = sim.programs});
+        core =
+            std::make_unique<ProgramCore>(withReplaced(platform.ports(store, log), {.autostart = &desktop}));
         core->setView(&view);
         core->FormCreate();
         return *core;

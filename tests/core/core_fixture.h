@@ -52,6 +52,15 @@ struct ProgramCoreTest : CoreFixture {
         return *core;
     }
     std::string setting(const std::string& name) { return store.ReadSettingQuiet(name); }
+    // The texts of the platform's plain error notices shown so far.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs.shown()) {
+            if (shown.kind == "plainError")
+                texts.push_back(shown.text);
+        }
+        return texts;
+    }
 };
 
 // A later start: the first-start files are made, two connections have records.

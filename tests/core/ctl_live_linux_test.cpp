@@ -9,13 +9,6 @@
 namespace vonalor::test {
 namespace {
 
-void reportIsolated(const IsolatedRun& run) {
-    if (!run.skipped.empty())
-        GTEST_SKIP() << run.skipped;
-    for (const std::string& failure : run.failures)
-        ADD_FAILURE() << failure;
-}
-
 void replaceStandIn(const std::filesystem::path& file, const std::string& script) {
     writeFile(file, script);
     std::filesystem::permissions(file, std::filesystem::perms(0755));

@@ -10,14 +10,6 @@ struct DialFailureTest : LaterStartTest {
         phonebook("entry Otthon\nentry Munkahely\ndevice modem Standard 56000 bps Modem\n");
         ras.attach(time);
     }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> texts;
-        for (const auto& shown : dialogs.shown()) {
-            if (shown.kind == "plainError")
-                texts.push_back(shown.text);
-        }
-        return texts;
-    }
 };
 
 TEST_F(DialFailureTest, TheSystemsReasonIsToldAndLoggedWhenTheWaitEnds) {

@@ -1,6 +1,7 @@
 // Dialling, the bounded hang-up wait and the "Kapcsolatok" page's save steps, in the core.
 
 #include "core_fixture.h"
+#include "replaced_ports.h"
 
 #include "core/control_answers.h"
 #include "platform/linux/ppp_ras.h"
@@ -95,23 +96,7 @@ struct DialerTest : LaterStartTest {
 
     // The core over another remote-access service.
     ProgramCore& startOver(Ras& service) {
-        const CorePorts sim = platform.ports(store, log);
-        core = std::make_unique<ProgramCore>(CorePorts{.home = sim.home,
-                                                       .programFolder = sim.programFolder,
-                                                       .clock = sim.clock,
-                                                       .timers = sim.timers,
-                                                       .store = sim.store,
-                                                       .log = sim.log,
-                                                       .dialogs = sim.dialogs,
-                                                       .sound = sim.sound,
-                                                       .ras = service,
-                                                       .autostart = sim.autostart,
-                                                       .system = sim.system,
-                                                       .net = sim.net,
-                                                       .shell = sim.shell,
-                                                       .browser = sim.browser,
-                                                       .power = sim.power,
-                                                       .programs = sim.programs});
+        core = std::make_unique<ProgramCore>(withReplaced(platform.ports(store, log), {.ras = &service}));
         core->setView(&view);
         core->FormCreate();
         return *core;
@@ -128,14 +113,6 @@ struct DialerTest : LaterStartTest {
         for (const std::string& call : view.calls) {
             if (call.rfind("bubble:", 0) == 0)
                 texts.push_back(call.substr(7));
-        }
-        return texts;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> texts;
-        for (const auto& shown : dialogs.shown()) {
-            if (shown.kind == "plainError")
-                texts.push_back(shown.text);
         }
         return texts;
     }

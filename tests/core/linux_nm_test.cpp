@@ -17,13 +17,6 @@
 namespace vonalor::test {
 namespace {
 
-void reportIsolated(const IsolatedRun& run) {
-    if (!run.skipped.empty())
-        GTEST_SKIP() << run.skipped;
-    for (const std::string& failure : run.failures)
-        ADD_FAILURE() << failure;
-}
-
 CommandResult probe(const std::string& arguments) {
     return runCommand(shellQuote(VONALOR_RAS_PROBE_PATH) + " " + arguments + " 2>&1");
 }
@@ -128,31 +121,6 @@ TEST(NetworkManagerTest, ThePaidAndMeteredProfilesAreThePhonebookAndASettingWide
     }));
 }
 
-// The monitor's lines: state, name, duration, cost, sent, received.
-std::vector<std::string> columns(const std::string& line) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        result.push_back(line.substr(start, tab - start));
-    result.push_back(line.substr(start));
-    return result;
-}
-
-// The digits of a figure ("100 500 byte" is 100500).
-std::uint64_t digits(const std::string& text) {
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c >= '0' && c <= '9')
-            value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
-}
-
-std::uint64_t sentColumn(const std::string& line) {
-    const std::vector<std::string> items = columns(line);
-    return items.size() >= 5 ? digits(items[4]) : 0;
-}
-
 TEST(NetworkManagerTest, ADialledProfileIsWatchedCountedPricedBookedAndHungUp) {
     TempHome nmFolder;
     TempHome data;
@@ -160,12 +128,7 @@ TEST(NetworkManagerTest, ADialledProfileIsWatchedCountedPricedBookedAndHungUp) {
         std::unique_ptr<NetworkManagerRun> nm;
         if (!startWithProfiles(checks, nm, nmFolder.path()))
             return;
-        // 60 Ft a minute in every band (1 Ft a second) and 20 Ft for the call.
-        checks.check(runCtl(data.path(),
-                            "--platform linux tariffs teszt --set HetKozDelelott=60 HetKozDelutan=60 "
-                            "HetKozEjjel=60 HetVegDelelott=60 HetVegDelutan=60 HetVegEjjel=60 --fee 20")
-                             .exitCode == 0,
-                     "setting the tariffs");
+        checks.check(runCtl(data.path(), oneForintASecond("teszt")).exitCode == 0, "setting the tariffs");
         CtlChild monitor(
             {"--home", data.path().string(), "--platform", "linux", "monitor", "--stop-after", "120"});
         std::string line = monitor.readLine();
@@ -199,24 +162,7 @@ TEST(NetworkManagerTest, ADialledProfileIsWatchedCountedPricedBookedAndHungUp) {
         ::kill(monitor.pid, SIGINT);
         checks.check(monitor.finish() == 0, "the monitor did not close cleanly");
 
-        // name, sessions, h:m:s, cost, sent, received
-        const CommandResult totals = runCtl(data.path(), "--platform linux totals teszt");
-        const std::vector<std::string> figures = columns(totals.out.substr(0, totals.out.find('\n')));
-        if (!checks.check(figures.size() == 6 && figures[0] == "teszt" && figures[1] == "1",
-                          "the session was not booked: " + totals.out))
-            return;
-        int h = 0, m = 0, s = 0;
-        checks.check(std::sscanf(figures[2].c_str(), "%d:%d:%d", &h, &m, &s) == 3, "duration: " + figures[2]);
-        const long seconds = h * 3600L + m * 60L + s;
-        std::string cost = figures[3];
-        std::replace(cost.begin(), cost.end(), ',', '.');
-        const double booked = std::strtod(cost.c_str(), nullptr);
-        // The session's clock starts at 7 s when the link comes up; each second counted after
-        // that is charged as it passes (under a minute), on top of the call's fee.
-        checks.check(seconds >= 7 && seconds < 59 && std::abs(booked - (20 + (seconds - 7))) < 0.001,
-                     "the cost of " + std::to_string(seconds) +
-                         " s at 1 Ft/s and 20 Ft a call: " + figures[3]);
-        checks.check(digits(figures[4]) >= 100 * 1000, "the booked sent bytes: " + totals.out);
+        checkBookedAtOneForintASecond(checks, data.path(), "teszt", 100 * 1000);
         checks.check(readFile(data / "naplo.txt").find("teszt") != std::string::npos,
                      "the log has no session");
     }));

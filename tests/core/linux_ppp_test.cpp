@@ -361,13 +361,6 @@ TEST(PppRasTest, APeersFolderThatCannotBeReadIsSaidNotShownEmpty) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-void reportIsolated(const IsolatedRun& run) {
-    if (!run.skipped.empty())
-        GTEST_SKIP() << run.skipped;
-    for (const std::string& failure : run.failures)
-        ADD_FAILURE() << failure;
-}
-
 TEST(PppRealLinkTest, AWriteThatNeedsPrivilegeSaysSo) {
     reportIsolated(runIsolated([](ChildChecks& checks, const std::filesystem::path&) {
         writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\nuser kovacs\n");
@@ -443,58 +436,6 @@ TEST(PppRealLinkTest, ALinkStartedByPonIsSeenCountedAndEndedByPoff) {
     }));
 }
 
-// The monitor's lines: state, name, duration, cost, sent, received. The bytes sent, its
-// digits read as a number.
-std::uint64_t sentColumn(const std::string& line) {
-    std::vector<std::string> columns;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        columns.push_back(line.substr(start, tab - start));
-    std::uint64_t value = 0;
-    if (columns.size() >= 5) {
-        for (char c : columns[4]) {
-            if (c >= '0' && c <= '9')
-                value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-    }
-    return value;
-}
-
-// 60 Ft a minute in every band (1 Ft a second) and 20 Ft for the call.
-const char* const TariffArguments =
-    "--platform linux tariffs otthon --set HetKozDelelott=60 HetKozDelutan=60 "
-    "HetKozEjjel=60 HetVegDelelott=60 HetVegDelutan=60 HetVegEjjel=60 --fee 20";
-
-// The booked session of "otthon" in the period totals (name, sessions, h:m:s, cost, sent,
-// received): one session, priced by TariffArguments' tariffs, with at least `sent` bytes sent.
-void checkBooked(ChildChecks& checks, const std::filesystem::path& home, std::uint64_t sent) {
-    const CommandResult totals = runCtl(home, "--platform linux totals otthon");
-    std::vector<std::string> figures;
-    std::string line = totals.out.substr(0, totals.out.find('\n'));
-    for (std::size_t tab; (tab = line.find('\t')) != std::string::npos; line.erase(0, tab + 1))
-        figures.push_back(line.substr(0, tab));
-    figures.push_back(line);
-    if (!checks.check(figures.size() == 6 && figures[0] == "otthon" && figures[1] == "1",
-                      "the session was not booked: " + totals.out))
-        return;
-    int h = 0, m = 0, s = 0;
-    checks.check(std::sscanf(figures[2].c_str(), "%d:%d:%d", &h, &m, &s) == 3, "duration: " + figures[2]);
-    const long seconds = h * 3600L + m * 60L + s;
-    std::string cost = figures[3];
-    std::replace(cost.begin(), cost.end(), ',', '.');
-    const double booked = std::strtod(cost.c_str(), nullptr);
-    // The session's clock starts at 7 s when the link comes up; each second counted after that
-    // is charged as it passes (under a minute), on top of the call's fee.
-    checks.check(seconds >= 7 && seconds < 59 && std::abs(booked - (20 + (seconds - 7))) < 0.001,
-                 "the cost of " + std::to_string(seconds) + " s at 1 Ft/s and 20 Ft a call: " + figures[3]);
-    std::uint64_t bytes = 0;
-    for (char c : figures[4]) {
-        if (c >= '0' && c <= '9')
-            bytes = bytes * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    checks.check(bytes >= sent, "the booked sent bytes: " + totals.out);
-}
-
 TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
     TempHome home;
     makeDataHome(home.path());
@@ -503,7 +444,7 @@ TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
         writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
         const CommandResult entries = runCtl(home.path(), "--platform linux entries");
         checks.check(entries.exitCode == 0 && entries.out == "otthon\n", "entries: " + entries.out);
-        checks.check(runCtl(home.path(), TariffArguments).exitCode == 0, "setting the tariffs");
+        checks.check(runCtl(home.path(), oneForintASecond("otthon")).exitCode == 0, "setting the tariffs");
 
         CtlChild monitor(
             {"--home", home.path().string(), "--platform", "linux", "monitor", "--stop-after", "120"});
@@ -534,7 +475,7 @@ TEST(PppRealLinkTest, TheMonitorSeesTheLinkCountsItsBytesAndBooksTheSession) {
         checks.check(!line.empty(), "the monitor never saw the link go");
         ::kill(monitor.pid, SIGINT);
         checks.check(monitor.finish() == 0, "the monitor did not close cleanly");
-        checkBooked(checks, home.path(), 100 * 1000);
+        checkBookedAtOneForintASecond(checks, home.path(), "otthon", 100 * 1000);
         checks.check(readFile(home / "naplo.txt").find("otthon") != std::string::npos,
                      "the log has no session");
     }));
@@ -558,7 +499,7 @@ TEST(PppRealLinkTest, TheDesktopProgramDialsWatchesAndBooksARealLink) {
     TempHome home;
     reportIsolated(runIsolated([&home](ChildChecks& checks, const std::filesystem::path&) {
         writeFile("/etc/ppp/peers/otthon", "/dev/ttyUSB0\n");
-        checks.check(runCtl(home.path(), TariffArguments).exitCode == 0, "setting the tariffs");
+        checks.check(runCtl(home.path(), oneForintASecond("otthon")).exitCode == 0, "setting the tariffs");
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         LineChild program(
             {VONALOR_GUI_PATH, "--home", home.path().string(), "--platform", "linux", "--answer-dialogs"});
@@ -593,7 +534,7 @@ TEST(PppRealLinkTest, TheDesktopProgramDialsWatchesAndBooksARealLink) {
             eventually([&] { return readFile(home / "naplo.txt").find("otthon") != std::string::npos; }),
             "the program never booked the session");
         checks.check(program.finish(SIGTERM) == 0, "the program did not close cleanly");
-        checkBooked(checks, home.path(), 100 * 1000);
+        checkBookedAtOneForintASecond(checks, home.path(), "otthon", 100 * 1000);
     }));
 }
 

@@ -1,12 +1,15 @@
 #include "net_namespace.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -278,6 +281,62 @@ bool sendTraffic(int count, int size) {
                       sizeof far) == static_cast<ssize_t>(payload.size());
     ::close(fd);
     return ok;
+}
+
+void reportIsolated(const IsolatedRun& run) {
+    if (!run.skipped.empty())
+        GTEST_SKIP() << run.skipped;
+    for (const std::string& failure : run.failures)
+        ADD_FAILURE() << failure;
+}
+
+std::vector<std::string> tabColumns(const std::string& line) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        result.push_back(line.substr(start, tab - start));
+    result.push_back(line.substr(start));
+    return result;
+}
+
+std::uint64_t digitsOf(const std::string& text) {
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+std::uint64_t sentColumn(const std::string& line) {
+    const std::vector<std::string> items = tabColumns(line);
+    return items.size() >= 5 ? digitsOf(items[4]) : 0;
+}
+
+std::string oneForintASecond(const std::string& entry) {
+    return "--platform linux tariffs " + entry +
+           " --set HetKozDelelott=60 HetKozDelutan=60 HetKozEjjel=60 HetVegDelelott=60 HetVegDelutan=60 "
+           "HetVegEjjel=60 --fee 20";
+}
+
+void checkBookedAtOneForintASecond(ChildChecks& checks, const std::filesystem::path& home,
+                                   const std::string& entry, std::uint64_t sent) {
+    const CommandResult totals = runCtl(home, "--platform linux totals " + entry);
+    const std::vector<std::string> figures = tabColumns(totals.out.substr(0, totals.out.find('\n')));
+    if (!checks.check(figures.size() == 6 && figures[0] == entry && figures[1] == "1",
+                      "the session was not booked: " + totals.out))
+        return;
+    int h = 0, m = 0, s = 0;
+    checks.check(std::sscanf(figures[2].c_str(), "%d:%d:%d", &h, &m, &s) == 3, "duration: " + figures[2]);
+    const long seconds = h * 3600L + m * 60L + s;
+    std::string cost = figures[3];
+    std::replace(cost.begin(), cost.end(), ',', '.');
+    const double booked = std::strtod(cost.c_str(), nullptr);
+    // The session's clock starts at 7 s when the link comes up; each second counted after that
+    // is charged as it passes (under a minute), on top of the call's fee.
+    checks.check(seconds >= 7 && seconds < 59 && std::abs(booked - (20 + (seconds - 7))) < 0.001,
+                 "the cost of " + std::to_string(seconds) + " s at 1 Ft/s and 20 Ft a call: " + figures[3]);
+    checks.check(digitsOf(figures[4]) >= sent, "the booked sent bytes: " + totals.out);
 }
 
 } // namespace vonalor::test

@@ -94,4 +94,22 @@ bool eventually(const std::function<bool()>& condition);
 // Sends `count` UDP datagrams of `size` bytes from the near end to the far one.
 bool sendTraffic(int count, int size);
 
+// Tells the test what the isolated run found: skipped with its reason, or its failures.
+void reportIsolated(const IsolatedRun& run);
+
+// The monitor's and the totals' lines (state or name, ... , sent, received): their columns, and
+// a figure's digits read as a number ("100 500 byte" is 100500).
+std::vector<std::string> tabColumns(const std::string& line);
+std::uint64_t digitsOf(const std::string& text);
+std::uint64_t sentColumn(const std::string& line);
+
+// `vonalorctl` arguments that give `entry` 60 Ft a minute in every band (1 Ft a second) and a
+// 20 Ft fee for the call.
+std::string oneForintASecond(const std::string& entry);
+
+// The one booked session of `entry` in the period totals, priced by oneForintASecond's tariffs,
+// with at least `sent` bytes sent.
+void checkBookedAtOneForintASecond(ChildChecks& checks, const std::filesystem::path& home,
+                                   const std::string& entry, std::uint64_t sent);
+
 } // namespace vonalor::test

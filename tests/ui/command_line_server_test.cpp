@@ -38,20 +38,6 @@ void settle() {
     }
 }
 
-// The titles of the simulated system's connect dialogs as they were shown.
-class ShownConnectDialogs final : public QObject {
-public:
-    QStringList titles;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType() &&
-            watched->objectName() == QLatin1String("SimConnectDialog"))
-            titles << static_cast<QWidget*>(watched)->windowTitle();
-        return false;
-    }
-};
-
 } // namespace
 
 class CommandLineServerTest : public QObject {

@@ -64,20 +64,6 @@ int visibleWindows(const char* name) {
     return count;
 }
 
-// The titles of the simulated system's connect dialogs as they were shown.
-class ShownConnectDialogs final : public QObject {
-public:
-    QStringList titles;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType() &&
-            watched->objectName() == QLatin1String("SimConnectDialog"))
-            titles << static_cast<QWidget*>(watched)->windowTitle();
-        return false;
-    }
-};
-
 // The simulator's service whose hang-up the system accepts but does not carry out.
 class StuckHangUpRas final : public Ras {
 public:

@@ -4,6 +4,7 @@
 // virtual time at 9:05:31 on 2004.10.25., the program log, the settings and the simulator's
 // ports. One per test, made in init() and dropped after the core that uses it.
 
+#include "../core/replaced_ports.h"
 #include "core/program_core.h"
 #include "platform/sim/sim_platform.h"
 #include "platform/sqlite_registry.h"
@@ -11,7 +12,10 @@
 #include "settings/settings_store.h"
 #include "tasks/program_log.h"
 
+#include <QEvent>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <filesystem>
 #include <functional>
@@ -20,10 +24,22 @@
 
 namespace vonalor {
 
+using test::ReplacedPorts;
+using test::withReplaced;
+
 // What a test puts in place of the simulator's own port (a wrapper around it, the real dialogs).
-struct ReplacedPorts {
-    Ras* ras = nullptr;
-    Dialogs* dialogs = nullptr;
+// The titles of the simulated system's connect dialogs as they were shown.
+class ShownConnectDialogs final : public QObject {
+public:
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            watched->objectName() == QLatin1String("SimConnectDialog"))
+            titles << static_cast<QWidget*>(watched)->windowTitle();
+        return false;
+    }
 };
 
 class WindowFixture {
@@ -59,23 +75,7 @@ public:
 
     // Every port of a program core: the simulator's, but where the test replaces one.
     CorePorts ports(ReplacedPorts replaced = {}) const {
-        const CorePorts own = m_platform->ports(*m_store, *m_log);
-        return CorePorts{.home = own.home,
-                         .programFolder = own.programFolder,
-                         .clock = own.clock,
-                         .timers = own.timers,
-                         .store = own.store,
-                         .log = own.log,
-                         .dialogs = replaced.dialogs ? *replaced.dialogs : own.dialogs,
-                         .sound = own.sound,
-                         .ras = replaced.ras ? *replaced.ras : own.ras,
-                         .autostart = own.autostart,
-                         .system = own.system,
-                         .net = own.net,
-                         .shell = own.shell,
-                         .browser = own.browser,
-                         .power = own.power,
-                         .programs = own.programs};
+        return withReplaced(m_platform->ports(*m_store, *m_log), replaced);
     }
 
 private:
