@@ -87,6 +87,7 @@ public:
     // The tray menu: offered only when no restore password is asked; "Állapot" brings the
     // window back; the applet items open the system's settings windows.
     bool trayMenuOffered() { return m_tray.menuOffered(); }
+    bool trayFirewallItemOffered() { return m_tray.firewallItemOffered(); }
     void trayMenuAllapot() { bringWindowBack(); }
     void OpenControlPanelApplet(const std::string& applet);
     // What the companion window shows: the session's figures or the period's totals.

@@ -1,6 +1,7 @@
 #include "core/tray_status.h"
 
 #include "core/core_ports.h"
+#include "platform/ras.h"
 #include "settings/setting_names.h"
 #include "settings/settings_store.h"
 
@@ -27,6 +28,12 @@ void TrayStatus::TimerIkonTimer(const SessionState& session, const DurationState
 
 bool TrayStatus::menuOffered() const {
     return !m_ports.store.readNotOff(setting::JelszoMinim);
+}
+
+bool TrayStatus::firewallItemOffered() {
+    if (!m_firewallHidden && m_ports.ras.dialUpNetworkingDescription() != "DUN WinXP Szervizcsomag 2")
+        m_firewallHidden = true;
+    return !m_firewallHidden;
 }
 
 } // namespace vonalor

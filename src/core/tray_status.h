@@ -16,12 +16,16 @@ public:
                         bool sent, bool received);
     // While the restore password is asked, no menu command may bypass it.
     bool menuOffered() const;
+    // The firewall item goes with one system's dial-up networking only; asked as the menu opens,
+    // and once it is hidden it stays hidden.
+    bool firewallItemOffered();
     void setVisible(bool visible) { m_state.visible = visible; }
     void sessionEnded() { m_state.hint = "Nincs aktív kapcsolat"; }
 
 private:
     const CorePorts& m_ports;
     TrayState& m_state;
+    bool m_firewallHidden = false;
 };
 
 } // namespace vonalor

@@ -100,6 +100,9 @@ public:
         static_cast<void>(entry);
         return {};
     }
+    // How the system describes its dial-up networking component ("DUN WinXP Szervizcsomag 2" on
+    // the one system that has a firewall applet for it); empty where it has none.
+    virtual std::string dialUpNetworkingDescription() { return {}; }
     // The system's own properties dialog for an entry, and its new-connection wizard.
     virtual RasOutcome editEntry(const std::string& entry) = 0;
     virtual RasOutcome createEntry() = 0;

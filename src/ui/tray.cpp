@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QWidget>
@@ -51,20 +52,24 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
     m_menu = new QMenu(window);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
     m_menu->setLayoutDirection(Qt::RightToLeft);
-    auto* status = m_menu->addAction(QStringLiteral("Állapot"));
+    // Each item with its picture, from the desktop's own icon set.
+    const auto picture = [](QStyle::StandardPixmap which) {
+        return QApplication::style()->standardIcon(which);
+    };
+    auto* status = m_menu->addAction(picture(QStyle::SP_MessageBoxInformation), QStringLiteral("Állapot"));
     m_menu->addSeparator();
-    m_hangUp = m_menu->addAction(QStringLiteral("Kapcsolat bontása"));
-    // The firewall applet belongs to one old system only; here it and its separator stay hidden.
+    m_hangUp = m_menu->addAction(picture(QStyle::SP_DialogCancelButton), QStringLiteral("Kapcsolat bontása"));
     QAction* firewallSeparator = m_menu->addSeparator();
-    QAction* firewall = m_menu->addAction(QStringLiteral("Windows tűzfal beállításainak módosítása"));
-    firewallSeparator->setVisible(false);
-    firewall->setVisible(false);
+    QAction* firewall = m_menu->addAction(picture(QStyle::SP_VistaShield),
+                                          QStringLiteral("Windows tűzfal beállításainak módosítása"));
     m_menu->addSeparator();
-    auto* network = m_menu->addAction(QStringLiteral("Hálózati kapcsolatok megnyitása"));
+    auto* network = m_menu->addAction(picture(QStyle::SP_DriveNetIcon),
+                                      QStringLiteral("Hálózati kapcsolatok megnyitása"));
     m_menu->addSeparator();
-    auto* internet = m_menu->addAction(QStringLiteral("Internet tulajdonságai"));
+    auto* internet =
+        m_menu->addAction(picture(QStyle::SP_ComputerIcon), QStringLiteral("Internet tulajdonságai"));
     m_menu->addSeparator();
-    auto* close = m_menu->addAction(QStringLiteral("Bezárás"));
+    auto* close = m_menu->addAction(picture(QStyle::SP_DialogCloseButton), QStringLiteral("Bezárás"));
     connect(status, &QAction::triggered, this,
             [this] { m_core.runEvent([this] { m_core.trayMenuAllapot(); }); });
     connect(m_hangUp, &QAction::triggered, this,
@@ -79,8 +84,11 @@ Tray::Tray(ProgramCore& core, QWidget* window) : QObject(window), m_core(core), 
     connect(m_menu, &QMenu::aboutToShow, this, [this, firewall, firewallSeparator] {
         // Behind the restore password the menu is empty: nothing may bypass the prompt.
         const bool offered = m_core.trayMenuOffered();
+        bool firewallOffered = false;
+        m_core.runEvent([this, &firewallOffered] { firewallOffered = m_core.trayFirewallItemOffered(); });
         for (QAction* action : m_menu->actions())
-            action->setVisible(offered && action != firewall && action != firewallSeparator);
+            action->setVisible(offered &&
+                               (firewallOffered || (action != firewall && action != firewallSeparator)));
         m_hangUp->setEnabled(m_core.state().session.btnKapcsBontEnabled &&
                              !m_core.state().dial.hangUpWaiting);
     });

@@ -198,6 +198,31 @@ private slots:
         QVERIFY(visibleItems().isEmpty());
     }
 
+    // The firewall item belongs to one system's dial-up networking; on any other it is hidden as
+    // the menu first opens, and stays hidden even if the system later says otherwise.
+    void theFirewallItemGoesWithItsDialUpNetworkingOnly() {
+        const auto firewallShown = [](TfrmVonalor& window) {
+            emit window.trayMenu()->aboutToShow();
+            const QList<QAction*> actions = window.trayMenu()->actions();
+            return actions.at(3)->isVisible() && actions.at(4)->isVisible();
+        };
+        std::ofstream(m_world->home() / SimRas::FileName, std::ios::app) << "dun DUN WinXP Szervizcsomag 2\n";
+        {
+            auto window = makeWindow();
+            QVERIFY(firewallShown(*window));
+            QCOMPARE(window->trayMenu()->actions().at(4)->text(),
+                     QStringLiteral("Windows tűzfal beállításainak módosítása"));
+            window->trayMenu()->actions().at(4)->trigger();
+            QCOMPARE(m_world->shell().opened().back(),
+                     std::string("rundll32.exe shell32.dll,Control_RunDLL firewall.cpl"));
+        }
+        std::ofstream(m_world->home() / SimRas::FileName) << "entry Otthon\ndun DUN 1.4\n";
+        auto window = makeWindow();
+        QVERIFY(!firewallShown(*window));
+        std::ofstream(m_world->home() / SimRas::FileName, std::ios::app) << "dun DUN WinXP Szervizcsomag 2\n";
+        QVERIFY(!firewallShown(*window));
+    }
+
     void aTabTheUserChoseStaysWhileTheDisplaysMove() {
         auto window = makeWindow();
         window->show();

@@ -177,6 +177,8 @@ SimRas::Phonebook SimRas::parse(std::string_view bytes) {
                 entry.properties.deviceName = rest;
         } else if (word == "entry" && !rest.empty()) {
             phonebook.entries.push_back({rest, {}, {}});
+        } else if (word == "dun") {
+            phonebook.dialUpNetworking = rest;
         } else if (word == "device") {
             const std::size_t gap = rest.find(' ');
             if (gap != std::string::npos)
@@ -203,7 +205,8 @@ std::optional<SimRas::Phonebook> SimRas::readWhole() {
 RasOutcome SimRas::write(const Phonebook& phonebook) {
     std::string text = "# Vonalor simulator phonebook: one item per line, in the system's order.\n"
                        "#   entry NAME          a phonebook entry, its values on indented lines\n"
-                       "#   device TYPE NAME    a device (TYPE: modem, isdn, vpn, ...)\n";
+                       "#   device TYPE NAME    a device (TYPE: modem, isdn, vpn, ...)\n"
+                       "#   dun TEXT            how the dial-up networking component describes itself\n";
     for (const Entry& entry : phonebook.entries) {
         text += "entry " + entry.name + "\n";
         auto value = [&text](const char* key, const std::string& v) {
@@ -217,6 +220,8 @@ RasOutcome SimRas::write(const Phonebook& phonebook) {
     }
     for (const RasDevice& device : phonebook.devices)
         text += "device " + device.type + " " + device.name + "\n";
+    if (!phonebook.dialUpNetworking.empty())
+        text += "dun " + phonebook.dialUpNetworking + "\n";
     if (!writeFileAtomically(m_file, text))
         return RasOutcome::failed();
     return {};
@@ -228,6 +233,11 @@ bool storable(const std::string& text) {
     return text.find_first_of("\r\n") == std::string::npos && trimmed(text) == text;
 }
 } // namespace
+
+std::string SimRas::dialUpNetworkingDescription() {
+    const auto phonebook = readWhole();
+    return phonebook ? phonebook->dialUpNetworking : std::string();
+}
 
 std::optional<RasEntryProperties> SimRas::entryProperties(const std::string& name) {
     auto phonebook = readWhole();

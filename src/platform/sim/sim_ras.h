@@ -23,6 +23,7 @@ class TimerService;
 //   # comment
 //   entry Otthon
 //   device modem Standard 56000 bps Modem
+//   dun DUN WinXP Szervizcsomag 2     the dial-up networking component's description
 //
 // An entry's stored values follow it on indented lines:
 //
@@ -119,6 +120,7 @@ public:
     void attach(TimerService& timers);
 
     static constexpr const char* FileName = "sim-phonebook.txt";
+    std::string dialUpNetworkingDescription() override;
 
     // The ranges of a scenario's numbers: ten years of seconds, a day's set-up, 10 Gbit/s.
     static constexpr std::int64_t LongestScenarioSeconds = 10LL * 365 * 24 * 3600;
@@ -141,6 +143,7 @@ private:
     struct Phonebook {
         std::vector<Entry> entries;
         std::vector<RasDevice> devices;
+        std::string dialUpNetworking;
         Entry* find(const std::string& name);
     };
     static Phonebook parse(std::string_view bytes);
