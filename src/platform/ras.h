@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,12 +49,7 @@ struct RasDialParams {
 // What a call on the phonebook or a dial did. `problem` is for the user, in Hungarian, when the
 // system gave a reason worth telling (a missing permission, a missing program); empty when the
 // call failed without one (the behaviour then only beeps).
-struct RasOutcome {
-    bool ok = true;
-    std::string problem;
-    static RasOutcome failed(std::string problem = {}) { return {false, std::move(problem)}; }
-    explicit operator bool() const { return ok; }
-};
+using RasOutcome = Outcome;
 
 struct RasStatistics {
     std::uint64_t bytesSent = 0;

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "platform/outcome.h"
+
 #include <string>
-#include <utility>
 
 namespace vonalor {
 
-// What opening a settings window did; `problem` says why not, in Hungarian, for the user.
-struct ShellOutcome {
-    bool ok = true;
-    std::string problem;
-    static ShellOutcome failed(std::string problem) { return {false, std::move(problem)}; }
-    explicit operator bool() const { return ok; }
-};
+// What opening a settings window did.
+using ShellOutcome = Outcome;
 
 // The desktop shell: opening documents and web addresses with their default programs.
 class Shell {
