@@ -2,6 +2,7 @@
 // settings window whose program is missing says so.
 
 #include "platform/linux/linux_system.h"
+#include "platform/linux/program_run.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -47,7 +48,7 @@ TEST_F(XdgShellTest, AStartedProgramIsNotTheCallersChild) {
 TEST_F(XdgShellTest, AMissingProgramIsSaid) {
     XdgShell shell;
     EXPECT_FALSE(shell.open("http://example.org"));
-    EXPECT_EQ(startDetached({"nincs-ilyen-program"}), ENOENT);
+    EXPECT_EQ(startProgram({"nincs-ilyen-program"}).status, ProgramRun::Status::NotFound);
     const ShellOutcome network = shell.openControlPanelApplet("ncpa.cpl");
     EXPECT_FALSE(network);
     EXPECT_EQ(network.problem,

@@ -1,17 +1,14 @@
 #include "platform/linux/linux_system.h"
 
 #include "platform/atomic_file.h"
+#include "platform/linux/program_run.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vonalor {
 
@@ -35,57 +32,8 @@ std::vector<std::string> LinuxNet::ipv4Addresses() {
     return result;
 }
 
-int startDetached(const std::vector<std::string>& command) {
-    if (command.empty())
-        return EINVAL;
-    std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    // The program is started by a short-lived middle child, so init adopts it and reaps it; the
-    // middle child is reaped here at once. A failed exec sends its error back over the pipe.
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return errno;
-    const pid_t middle = ::fork();
-    if (middle < 0) {
-        const int error = errno;
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return error;
-    }
-    if (middle == 0) {
-        ::close(fds[0]);
-        const pid_t program = ::fork();
-        if (program == 0) {
-            ::setsid();
-            ::execvp(argv[0], argv.data());
-            const int error = errno;
-            [[maybe_unused]] const ssize_t sent = ::write(fds[1], &error, sizeof error);
-            ::_exit(127);
-        }
-        if (program < 0) {
-            const int error = errno;
-            [[maybe_unused]] const ssize_t sent = ::write(fds[1], &error, sizeof error);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    ssize_t got = 0;
-    do {
-        got = ::read(fds[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    ::close(fds[0]);
-    // Nothing read: the pipe closed on a successful exec.
-    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
-}
-
 bool XdgShell::open(const std::string& target) {
-    return startDetached({"xdg-open", target}) == 0;
+    return startProgram({"xdg-open", target}).status == ProgramRun::Status::StillRunning;
 }
 
 ShellOutcome XdgShell::openControlPanelApplet(const std::string& applet) {
@@ -101,18 +49,19 @@ ShellOutcome XdgShell::openControlPanelApplet(const std::string& applet) {
         return ShellOutcome::failed("A(z) \"" + applet +
                                     "\" beállításoknak nincs megfelelője ezen a rendszeren.");
     }
-    const int error = startDetached(command);
-    if (error == 0)
-        return {};
     const std::string& program = command.front();
-    if (error == ENOENT || error == ENOTDIR)
+    switch (startProgram(command).status) {
+    case ProgramRun::Status::StillRunning:
+        return {};
+    case ProgramRun::Status::NotFound:
         return ShellOutcome::failed(what + " nem nyithatók meg: a(z) " + program +
                                     " program nincs telepítve.");
-    if (error == EACCES || error == EPERM)
+    case ProgramRun::Status::NotPermitted:
         return ShellOutcome::failed(what + " nem nyithatók meg: nincs jogosultság a(z) " + program +
                                     " program futtatásához.");
-    return ShellOutcome::failed(what + " nem nyithatók meg: a(z) " + program + " program nem indítható (" +
-                                std::strerror(error) + ").");
+    default:
+        return ShellOutcome::failed(what + " nem nyithatók meg: a(z) " + program + " program nem indítható.");
+    }
 }
 
 std::int64_t LinuxSystemInfo::uptimeSeconds() {

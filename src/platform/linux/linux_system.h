@@ -26,10 +26,6 @@ public:
     ShellOutcome openControlPanelApplet(const std::string& applet) override;
 };
 
-// Starts a program found on PATH, detached (its parent is not this process); 0 when it
-// started, else the error number of its start (ENOENT: not found).
-int startDetached(const std::vector<std::string>& command);
-
 // Uptime from /proc/uptime.
 class LinuxSystemInfo final : public SystemInfo {
 public:

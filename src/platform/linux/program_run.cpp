@@ -125,14 +125,45 @@ ProgramRun startProgram(const std::vector<std::string>& command) {
         return run;
     std::vector<std::string> words = command;
     std::vector<char*> argv = argvOf(words);
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (error != 0) {
-        run.status = spawnFailure(error);
+    // The program is started by a short-lived middle child, so init adopts it and reaps it; the
+    // middle child is reaped here at once. A failed exec sends its error back over the pipe.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return run;
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
         return run;
     }
-    pendingChildren().push_back(pid);
-    run.status = ProgramRun::Status::StillRunning;
+    if (middle == 0) {
+        ::close(fds[0]);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            ::setsid();
+            ::execvp(argv[0], argv.data());
+            const int error = errno;
+            [[maybe_unused]] const ssize_t sent = ::write(fds[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        if (program < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t sent = ::write(fds[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(fds[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(fds[0]);
+    // Nothing read: the pipe closed on a successful exec.
+    run.status =
+        got == static_cast<ssize_t>(sizeof error) ? spawnFailure(error) : ProgramRun::Status::StillRunning;
     return run;
 }
 

@@ -23,7 +23,9 @@ struct ProgramRun {
 // what it prints. A program that outlives the wait is left running and reaped by a later call.
 ProgramRun runProgram(const std::vector<std::string>& command, int waitMilliseconds);
 
-// Starts a program found on PATH without waiting for it (a window the user closes himself).
+// Starts a program found on PATH without waiting for it (a window the user closes himself),
+// detached: it outlives the call and leaves nothing for the program to reap. StillRunning when
+// it started.
 ProgramRun startProgram(const std::vector<std::string>& command);
 
 } // namespace vonalor
