@@ -28,10 +28,10 @@ bool connectionKnown(CtlContext& ctx, const std::string& name) {
 bool saveProgramLog(CtlContext& ctx) {
     ScriptedDialogs dialogs;
     dialogs.setEcho(
-        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << "vonalorctl: " << shown.text << "\n"; });
+        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << CtlPrefix << shown.text << "\n"; });
     if (ctx.log.SaveProgramLog(ctx.home / ProgramLogFileName, dialogs))
         return true;
-    ctx.err << "vonalorctl: the values are stored, but " << ProgramLogFileName << " could not be written\n";
+    ctx.err << CtlPrefix << ProgramLogFileName << " could not be written\n";
     return false;
 }
 

@@ -4,11 +4,10 @@
 #include "app/ctl_commands.h"
 #include "app/ctl_output.h"
 #include "core/control_answers.h"
-#include "core/data_home.h"
+#include "monitor/dialer.h"
 #include "platform/clock.h"
 #include "platform/control_socket.h"
 #include "platform/ras.h"
-#include "platform/sim/scripted_dialogs.h"
 #include "tasks/program_log.h"
 #include "text/regional.h"
 
@@ -90,11 +89,7 @@ namespace {
 // A failure of the command's own is kept in the program log, as the program's would be.
 void logFailure(CtlContext& ctx, const std::string& text) {
     ctx.log.AddProgramLogEntry(ProgramLog::Error, text);
-    ScriptedDialogs dialogs;
-    dialogs.setEcho(
-        [&ctx](const ScriptedDialogs::Shown& shown) { ctx.err << CtlPrefix << shown.text << "\n"; });
-    if (!ctx.log.SaveProgramLog(ctx.home / ProgramLogFileName, dialogs))
-        ctx.err << CtlPrefix << ProgramLogFileName << " nem írható.\n";
+    saveProgramLog(ctx);
 }
 
 // The simulator's connections live in the program that runs it: there is nothing to reach.
@@ -159,8 +154,7 @@ int dial(CtlContext& ctx, const std::vector<std::string>& args) {
     }
     const RasOutcome outcome = ras.dial(entry);
     if (!outcome) {
-        const std::string text = "\"" + entry + "\" tárcsázása sikertelen" +
-                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        const std::string text = dialRefusedText(entry, outcome.problem);
         ctx.err << CtlPrefix << text << "\n";
         logFailure(ctx, text);
         return CtlFailure;
@@ -182,8 +176,7 @@ int hangUp(CtlContext& ctx, const std::vector<std::string>&) {
     }
     const RasConnection connection = active.front();
     if (const RasOutcome outcome = ras.hangUp(connection.handle); !outcome) {
-        const std::string text = "A(z) \"" + connection.entryName + "\" kapcsolat bontása sikertelen" +
-                                 (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+        const std::string text = hangUpRefusedText(connection.entryName, outcome.problem);
         ctx.err << CtlPrefix << text << "\n";
         logFailure(ctx, text);
         return CtlFailure;

@@ -24,25 +24,37 @@ RasOutcome Dialer::dial(const std::string& entry, DialVariant variant, Asker ask
         return RasOutcome::failed();
     if (entry.empty())
         return RasOutcome::failed("Nincs kapcsolat kiválasztva.");
-    RasOutcome outcome;
     if (variant == DialVariant::Task) {
         m_state.taskVariant = true;
         m_state.taskDialName = entry;
-        outcome = start(entry, asker);
-        // Whether or not the dial started, the task hides the window as CsatMin asks.
-        hideIfAsked();
-        return outcome;
     }
-    outcome = start(entry, asker);
-    if (outcome)
+    const RasOutcome outcome = start(entry, asker);
+    // A task hides the window as CsatMin asks whether or not its dial started.
+    if (outcome || variant == DialVariant::Task)
         hideIfAsked();
     return outcome;
 }
 
+namespace {
+
+std::string refusalText(const std::string& what, const std::string& problem) {
+    return what + (problem.empty() ? std::string("!") : ": " + problem);
+}
+
+} // namespace
+
+std::string dialRefusedText(const std::string& entry, const std::string& problem) {
+    return refusalText("\"" + entry + "\" tárcsázása sikertelen", problem);
+}
+
+std::string hangUpRefusedText(const std::string& connection, const std::string& problem) {
+    return refusalText("A(z) \"" + connection + "\" kapcsolat bontása sikertelen", problem);
+}
+
 // What the system refused, with its reason: kept in the program log, and shown in the window
 // when the window asked (a command-line request gets it as its answer, with no box to hold it).
-RasOutcome Dialer::refused(RasOutcome outcome, const std::string& what, Asker asker) {
-    outcome.problem = what + (outcome.problem.empty() ? std::string("!") : ": " + outcome.problem);
+RasOutcome Dialer::refused(RasOutcome outcome, std::string text, Asker asker) {
+    outcome.problem = std::move(text);
     m_ports.log.AddProgramLogEntry(ProgramLog::Error, outcome.problem);
     if (asker == Asker::Window)
         m_ports.dialogs.plainError(outcome.problem);
@@ -55,7 +67,7 @@ RasOutcome Dialer::start(const std::string& entry, Asker asker) {
     RasOutcome outcome = m_ports.ras.dial(entry);
     if (!outcome) {
         // A dial that could not even start is told, and kept in the program log.
-        return refused(std::move(outcome), "\"" + entry + "\" tárcsázása sikertelen", asker);
+        return refused(outcome, dialRefusedText(entry, outcome.problem), asker);
     }
     // Nothing waits forever: a link that never comes up is reported once the wait is over.
     m_state.awaitedEntry = entry;
@@ -112,8 +124,7 @@ RasOutcome Dialer::hangUp(Asker asker) {
     if (!outcome) {
         // Refused: nothing to wait for, and the connection goes on costing, so the user is told.
         m_state.hangUpWaiting = false;
-        return refused(std::move(outcome),
-                       "A(z) \"" + m_session.connectionName + "\" kapcsolat bontása sikertelen", asker);
+        return refused(outcome, hangUpRefusedText(m_session.connectionName, outcome.problem), asker);
     }
     // The wait asks the connection's state every 50 ms and gives up after three seconds; it runs
     // on the timer rather than holding the window, which would stop repainting meanwhile.

@@ -11,6 +11,11 @@ namespace vonalor {
 
 struct CorePorts;
 
+// The texts of a dial and a hang-up the system refused, with its reason where it gave one: the
+// window's, the running program's and the command line's alike.
+std::string dialRefusedText(const std::string& entry, const std::string& problem);
+std::string hangUpRefusedText(const std::string& connection, const std::string& problem);
+
 // Dialling and hanging up. Dialling asks the system to connect an entry (where the system shows
 // its connect dialog, the dial-button watcher presses its button for the user); hanging up waits,
 // boundedly, for the connection to go. Owns the dial part of the state.
@@ -43,7 +48,7 @@ public:
 private:
     // The system's dial after the program's own checks; a failure is logged and told.
     RasOutcome start(const std::string& entry, Asker asker);
-    RasOutcome refused(RasOutcome outcome, const std::string& what, Asker asker);
+    RasOutcome refused(RasOutcome outcome, std::string text, Asker asker);
     void hideIfAsked();
 
     const CorePorts& m_ports;
