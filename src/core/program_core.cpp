@@ -399,14 +399,19 @@ void ProgramCore::mainTabChosen(MainTab tab) {
         stopConnectionListTimer();
 }
 
+bool ProgramCore::hintInHelpMode(const std::string& hint) {
+    if (!m_state.window.helpMode)
+        return false;
+    if (m_view)
+        m_view->showHintBubble(hint);
+    m_state.window.helpMode = false;
+    changed(Aspect::Window);
+    return true;
+}
+
 void ProgramCore::BitBtn5Click() {
-    if (m_state.window.helpMode) {
-        if (m_view)
-            m_view->showHintBubble("A kapcsolat új tarifáinak elmentése!");
-        m_state.window.helpMode = false;
-        changed(Aspect::Window);
+    if (hintInHelpMode("A kapcsolat új tarifáinak elmentése!"))
         return;
-    }
     if (m_view)
         m_view->closeHintBubble();
     m_tariffEditor.BitBtn5Click();

@@ -121,6 +121,9 @@ public:
     TariffEditor& tariffEditor() { return m_tariffEditor; }
     CostsView& costsView() { return m_costsView; }
     TotalAdjustment& totalAdjustment() { return m_adjustment; }
+    // In help mode a click on a group or button shows its hint and ends help mode (true); false
+    // when help mode is off and the click does its own work.
+    bool hintInHelpMode(const std::string& hint);
     // "Új tarifák elmentése"; in the help mode only its hint.
     void BitBtn5Click();
     // "Automatikus indítás" on the "Konfiguráció" page.

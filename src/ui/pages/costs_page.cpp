@@ -1,6 +1,5 @@
 #include "ui/pages/costs_page.h"
 
-#include "core/core_view.h"
 #include "stats/costs_view.h"
 #include "ui/qt_text.h"
 
@@ -98,10 +97,9 @@ bool CostsPage::eventFilter(QObject* watched, QEvent* event) {
         // Shown when the button comes up, or the release would close the hint at once; the
         // hint is the last thing help mode shows.
         if (event->type() == QEvent::MouseButtonRelease) {
-            m_core.state().window.helpMode = false;
-            if (CoreView* view = m_core.settledView())
-                view->showHintBubble("Az aktív kapcsolat összköltsége és összideje " +
-                                     utf8(m_periodStart->text()) + " - " + utf8(m_periodEnd->text()));
+            const std::string hint = "Az aktív kapcsolat összköltsége és összideje " +
+                                     utf8(m_periodStart->text()) + " - " + utf8(m_periodEnd->text());
+            m_core.runEvent([this, &hint] { m_core.hintInHelpMode(hint); });
         }
         return true;
     }
