@@ -13,7 +13,6 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -97,7 +96,7 @@ TaskEditor::TaskEditor(ProgramCore& core, QWidget* parent) : QDialog(parent), m_
     m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     m_date->setCalendarPopup(true);
     // Typed characters are dropped: the date changes by the arrow keys or the calendar.
-    m_date->installEventFilter(this);
+    refuseTyping(m_date);
     (new QVBoxLayout(dateGroup))->addWidget(m_date);
     layout->addWidget(dateGroup);
 
@@ -337,14 +336,6 @@ void TaskEditor::confirm() {
 }
 
 bool TaskEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_date && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool typed = (!key->text().isEmpty() && key->text().at(0).isPrint()) ||
-                           key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                           key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
-        if (typed)
-            return true;
-    }
     if (event->type() == QEvent::MouseButtonPress) {
         const int trigger = watched == m_time          ? 0
                             : watched == m_sessionCost ? 1

@@ -10,14 +10,15 @@
 namespace vonalor {
 
 // A list, date or number field whose value can only be picked or stepped: typed characters
-// (and the keys that edit text) are dropped before the field searches or edits by them. The
-// keys that type nothing still work: the arrows move the choice, Tab moves on, F4 opens a list.
+// (and the keys that edit text, paste and cut among them) are dropped before the field searches or edits by
+// them. The keys that type nothing still work: the arrows move the choice, Tab moves on, F4 opens a list.
 class TypingRefused final : public QObject {
 public:
     using QObject::QObject;
 
     static bool types(const QKeyEvent& key) {
-        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete ||
+            key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut))
             return true;
         const QString text = key.text();
         return !text.isEmpty() && text[0].isPrint();
