@@ -42,9 +42,13 @@ ip -n far addr add 10.77.0.2/24 dev far0
 ip -n far link set far0 up
 ip link set ppp0 up
 ip neigh replace 10.77.0.2 lladdr 02:00:00:00:00:02 dev ppp0 nud permanent
-# pppd itself: a process called for the peer, until poff ends it.
-sh -c 'trap "kill \$!; exit 0" TERM; sleep 600 & wait' pppd call "$peer" </dev/null >/dev/null 2>&1 &
-printf '%s\n' "$!" > /run/ppp0.pid
+# pppd itself: a process called for the peer, until poff ends it. As pppd, it writes its pid
+# file once it runs as itself, and pon returns after that.
+mkfifo /run/pppd-ready
+sh -c 'trap "kill \$!; exit 0" TERM; printf "%s\n" "$$" > /run/ppp0.pid; echo > /run/pppd-ready
+    sleep 600 & wait' pppd call "$peer" </dev/null >/dev/null 2>&1 &
+read -r _ < /run/pppd-ready
+rm -f /run/pppd-ready
 if [ -n "$link" ]; then printf '%s\nppp0\n' "$!" > "/run/ppp-$link.pid"; fi
 )sh";
 
